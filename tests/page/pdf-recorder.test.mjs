@@ -124,3 +124,18 @@ test('strings: content strings in WinAnsi, dictionary text in UTF-16 when not AS
   assert.deepEqual(got.strs, ['(a\\(b\\)c\\\\d)', '(5\\260)', '(A\\226B)', '(\\077)', '(x\\ny\\nz)', '()', '(\\077)']);
   assert.deepEqual(got.texts, ['(plain \\(1\\))', '<FEFF0053006F0063006B006500740020201400200037>', '<FEFF00E900BD4E2DD83DDE00>']);
 });
+
+test('the recorder serves the whole drawing-surface contract of the painter', async () => {
+  const page = await session.open();
+  const missing = await page.evaluate(() => {
+    const r = PdfRecorder(document.createElement('canvas').getContext('2d'));
+    const ops = SURFACE_OPS.filter((op) => typeof r[op] !== 'function');
+    const props = Object.entries(SURFACE_PROPS).filter(([prop, values]) => {
+      const v = values ? values[0] : { lineWidth: 3, globalAlpha: 0.5 }[prop] ?? '#123456';
+      r[prop] = v;
+      return r[prop] !== v;
+    }).map(([prop]) => prop);
+    return [...ops, ...props];
+  });
+  assert.deepEqual(missing, []);
+});
