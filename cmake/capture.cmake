@@ -33,3 +33,7 @@ gtest_discover_tests(capture_tests)
 # Starts snips without the desktop program, for tests/e2e/snip*.test.mjs.
 add_executable(snip_driver tests/e2e/snip_driver.cpp)
 target_link_libraries(snip_driver PRIVATE zentrel_capture)
+
+# Capture and PNG timings for bench/capture.mjs.
+add_executable(capture_bench bench/capture_bench.cpp)
+target_link_libraries(capture_bench PRIVATE zentrel_capture)

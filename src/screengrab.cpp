@@ -61,19 +61,20 @@ std::vector<MonitorRect> monitor_rects() {
 }
 
 DibSection::DibSection(DibSection&& other) noexcept
-    : display_(other.display_), image_(std::exchange(other.image_, nullptr)), segment_(other.segment_) {}
+    : display_(other.display_), image_(std::exchange(other.image_, nullptr)), segment_(std::move(other.segment_)) {}
 
 DibSection::~DibSection() {
   if (!image_) return;
-  XShmDetach(display_, &segment_);
+  XShmDetach(display_, segment_.get());
   XSync(display_, False);
   XDestroyImage(image_);  // frees the XImage only: its data is the shared segment
-  shmdt(segment_.shmaddr);
+  shmdt(segment_->shmaddr);
 }
 
 CaptureResult<DibSection> make_dib_section(Display* display, int32_t width, int32_t height) {
   const int screen = DefaultScreen(display);
-  XShmSegmentInfo segment{};
+  auto owned_segment = std::make_unique<XShmSegmentInfo>();
+  XShmSegmentInfo& segment = *owned_segment;
   XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
                                   nullptr, &segment, width, height);
   if (!image) return CaptureResult<DibSection>::failure(kNoBuffer);
@@ -99,7 +100,7 @@ CaptureResult<DibSection> make_dib_section(Display* display, int32_t width, int3
     XDestroyImage(image);
     return CaptureResult<DibSection>::failure(kEmptyBuffer);
   }
-  return DibSection(display, image, segment);
+  return DibSection(display, image, std::move(owned_segment));
 }
 
 CaptureResult<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png) {

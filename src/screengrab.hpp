@@ -6,6 +6,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,19 +24,20 @@ std::vector<MonitorRect> monitor_rects();
 // without a copy through the socket. Freed with the object.
 class DibSection {
  public:
-  DibSection(Display* display, XImage* image, XShmSegmentInfo segment) : display_(display), image_(image), segment_(segment) {}
+  // The image keeps a pointer to its segment record, so the record lives on the heap with a fixed address.
+  DibSection(Display* display, XImage* image, std::unique_ptr<XShmSegmentInfo> segment)
+      : display_(display), image_(image), segment_(std::move(segment)) {}
   DibSection(DibSection&& other) noexcept;
   DibSection& operator=(DibSection&&) = delete;
   ~DibSection();
 
   XImage* image() const { return image_; }
-  XShmSegmentInfo* segment() { return &segment_; }
   uint8_t* pixels() const { return reinterpret_cast<uint8_t*>(image_->data); }
 
  private:
   Display* display_;
   XImage* image_;
-  XShmSegmentInfo segment_;
+  std::unique_ptr<XShmSegmentInfo> segment_;
 };
 
 // A shared 32-bit image of width x height on the display's default visual, or why there is none.
