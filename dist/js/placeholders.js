@@ -25,3 +25,7 @@ function groupHandles() { return []; }
 function syncEllipseShadeBtn() {}
 function syncShapeStyleBar() {}
 function renderProps() {}
+
+// Undo history.
+function snapshot() {}
+function updateUndoButtons() {}

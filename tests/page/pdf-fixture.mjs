@@ -1,5 +1,5 @@
 // Writes small PDFs for tests: one page per entry, each page filled with one colour. With
-// brokenPageTree the document opens (its page count reads) but no page can be fetched.
+// brokenPageTree the document opens (its page count reads) but its page tree leads to no page.
 export function makePdf(pages, { brokenPageTree = false } = {}) {
   const objects = [];
   const add = (body) => { objects.push(body); return objects.length; };
@@ -12,7 +12,7 @@ export function makePdf(pages, { brokenPageTree = false } = {}) {
     const stream = add(`<< /Length ${content.length} >>\nstream\n${content}\nendstream`);
     kids.push(add(`<< /Type /Page /Parent ${tree} 0 R /MediaBox [0 0 ${p.w} ${p.h}] /Contents ${stream} 0 R /Resources << >> >>`));
   }
-  const bogus = brokenPageTree ? add('<< /Type /Nothing >>') : 0;
+  const bogus = brokenPageTree ? add('42') : 0;
   objects[catalog - 1] = `<< /Type /Catalog /Pages ${tree} 0 R >>`;
   const kidRefs = (brokenPageTree ? [bogus] : kids).map((k) => `${k} 0 R`).join(' ');
   objects[tree - 1] = `<< /Type /Pages /Kids [${kidRefs}] /Count ${pages.length} >>`;

@@ -116,15 +116,26 @@ test('pictures and blank sheets take their scale defaults and fit without enlarg
 test('the canvas backing never passes the caps, and markup is painted at the scale that sized it', async () => {
   const page = await session.open();
   const caps = await page.evaluate(async () => {
-    await openCanvasDoc({ canvasW: 12000, canvasH: 9000 });
+    // A sheet grown to 12000 × 9000 around a smaller drawing, and a long thin one.
+    const thin = await (async () => {
+      await openCanvasDoc({ canvasW: 4000, canvasH: 100 });
+      state.zoom = 8;
+      applyZoom();
+      return [annoCanvas.width, annoCanvas.height];
+    })();
+    pendingSheetGrow = 3;
+    await openCanvasDoc({ canvasW: 4000, canvasH: 3000 });
     state.zoom = 8;
     applyZoom();
     return {
+      thin,
       w: annoCanvas.width, h: annoCanvas.height, dw: docCanvas.width, dh: docCanvas.height,
       css: annoCanvas.style.width, scale: annoCtx.getTransform().a,
     };
   });
+  assert.deepEqual(caps.thin, [16000, 400]);
   assert.ok(caps.w <= 16000 && caps.h <= 16000 && caps.w * caps.h <= 140e6, JSON.stringify(caps));
+  assert.ok(caps.w * caps.h > 139e6, 'the backing grows up to the area cap');
   assert.deepEqual([caps.dw, caps.dh], [caps.w, caps.h]);
   assert.equal(caps.css, '96000px');
   assert.ok(Math.abs(caps.scale - caps.w / 12000) < 1e-3);
@@ -228,6 +239,7 @@ test('Ctrl+wheel zooms about the pointer and stops at the limits', async () => {
     const r = viewport.getBoundingClientRect();
     return [(viewport.scrollLeft + x - r.left - stage.offsetLeft) / state.zoom, (viewport.scrollTop + y - r.top - stage.offsetTop) / state.zoom];
   }, box);
+  await page.evaluate(() => { state.zoom = 1; applyZoom(); viewport.scrollLeft = 0; viewport.scrollTop = 0; });
   await page.mouse.move(box.x, box.y);
   const z0 = await page.evaluate(() => state.zoom);
   const p0 = await docPointUnderPointer();

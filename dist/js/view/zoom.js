@@ -27,8 +27,9 @@ function renderScale() {
 function sizeCanvas(canvas, rs) {
   canvas.style.width = Math.round(state.docW * state.zoom) + 'px';
   canvas.style.height = Math.round(state.docH * state.zoom) + 'px';
-  canvas.width = Math.max(1, Math.round(state.docW * rs));
-  canvas.height = Math.max(1, Math.round(state.docH * rs));
+  // Rounding down keeps the backing within the caps (the epsilon absorbs binary fractions).
+  canvas.width = Math.max(1, Math.floor(state.docW * rs + 1e-6));
+  canvas.height = Math.max(1, Math.floor(state.docH * rs + 1e-6));
 }
 
 function drawCompareOverlay(ctx, cmp) {
