@@ -13,7 +13,8 @@ function exitMatchMode() {}
 let lastPastePoint = null;
 function renderLayers() {}
 
-// Selection looks and groups.
+// Selection looks, groups and match classes.
+function matchClass() { return null; }
 function drawSelection() {}
 function selGroupGid() { return null; }
 function annBBoxWorld() { return null; }
@@ -26,6 +27,3 @@ function syncEllipseShadeBtn() {}
 function syncShapeStyleBar() {}
 function renderProps() {}
 
-// Undo history.
-function snapshot() {}
-function updateUndoButtons() {}

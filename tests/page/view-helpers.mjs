@@ -1,7 +1,6 @@
 // Helpers for tests that open drawings in the page: fixture files made at test time and a way to
 // hand them to loadFileObj, with the page's toasts collected.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 
 // A PNG made by ImageMagick: size "WxH", then draw arguments (e.g. ['-fill', 'red', '-draw', ...]).
 export function makePng(size, draw = [], background = 'white') {
@@ -30,15 +29,3 @@ export function openFile(page, name, type, bytes) {
   }, [name, type, Buffer.from(bytes).toString('base64')]);
 }
 
-// Until the page frame is in place, tests serve index.html with the few elements the view needs.
-export function frameRoutes() {
-  const html = readFileSync(new URL('../../dist/index.html', import.meta.url), 'utf8');
-  if (html.includes('id="viewport"')) return {};
-  const frame = '<div id="viewport" style="position:relative;width:1000px;height:700px;overflow:auto">'
-    + '<div id="dropzone"></div><div id="stage" style="display:none;position:relative">'
-    + '<canvas id="docCanvas" style="position:absolute;left:0;top:0"></canvas>'
-    + '<canvas id="annoCanvas" style="position:absolute;left:0;top:0"></canvas></div></div>'
-    + '<span id="zoomInfo"></span><span id="fileInfo"></span><span id="pageInfo"></span><span id="hint"></span>'
-    + '<span id="hatchClampNote" hidden>approx</span><input id="strokeWidth"><input id="textSize">';
-  return { '/index.html': { type: 'text/html; charset=utf-8', body: html.replace('<div id="app"></div>', frame) } };
-}

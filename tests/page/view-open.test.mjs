@@ -5,9 +5,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pageSession } from './harness.mjs';
 import { makePdf } from './pdf-fixture.mjs';
-import { makePng, pdfPageSizes, collectToasts, openFile, frameRoutes } from './view-helpers.mjs';
+import { makePng, pdfPageSizes, collectToasts, openFile } from './view-helpers.mjs';
 
-const session = pageSession({ extraRoutes: frameRoutes() });
+const session = pageSession();
 const dir = mkdtempSync(join(tmpdir(), 'view-'));
 
 const PDF_PAGES = [{ w: 300, h: 200, rgb: [1, 0, 0] }, { w: 200, h: 400, rgb: [0, 0, 1] }, { w: 612, h: 792, rgb: [0, 1, 0] }];

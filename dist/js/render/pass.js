@@ -39,7 +39,7 @@ function drawAnnotations() {
   syncShapeStyleBar();
   renderProps();
   const note = $('hatchClampNote');
-  if (note) note.hidden = !hatchClamped;
+  if (note) note.style.display = hatchClamped ? '' : 'none';
   if (state.polyDraft) drawPolyDraft(annoCtx, state.polyDraft, state.polyCursor);
   if (state.marquee) drawMarquee(annoCtx, state.marquee);
 }

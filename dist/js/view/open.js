@@ -124,7 +124,7 @@ function startDocument(pages, w, h) {
   state.layers = [{ name: 'Markup', visible: true }];
   state.activeLayer = 'Markup';
   state.compare = null;
-  setShown('comparePanel', false);
+  $('comparePanel')?.classList.remove('show');
   renderLayers();
   state._needFit = true;
   setShown('pageNav', state.doc.numPages > 1);
