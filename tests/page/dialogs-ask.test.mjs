@@ -50,6 +50,14 @@ test('the buttons answer, Enter on an empty box answers an empty text, the backd
   const answered = () => page.waitForFunction(() => window.answer !== undefined).then(() => page.evaluate(() => window.answer));
 
   await ask('keep');
+  // Over the start screen and over any other open dialog.
+  const onTop = await page.evaluate(() => {
+    document.getElementById('aboutModal').classList.add('show');
+    const modal = document.getElementById('askModal');
+    const r = modal.firstElementChild.getBoundingClientRect();
+    return modal.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+  });
+  assert.ok(onTop);
   await page.mouse.click(5, 5); // the dimmed backdrop
   assert.equal((await showing(page))?.title, 'Q');
   await page.click('#askRow button.ok');
