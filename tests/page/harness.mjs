@@ -40,9 +40,10 @@ export function pageSession({ extraRoutes = {} } = {}) {
     }
   });
 
-  // Opens a page in a fresh context (fresh storage). allowErrors: regexes of expected error texts.
-  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true } = {}) => {
-    const context = await s.browser.newContext({ viewport, acceptDownloads: true });
+  // Opens a page in a fresh context (fresh storage). allowErrors: regexes of expected error texts;
+  // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas).
+  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale } = {}) => {
+    const context = await s.browser.newContext({ viewport, acceptDownloads: true, ...(locale && { locale }) });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));

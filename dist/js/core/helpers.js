@@ -1,0 +1,75 @@
+// Small page-wide helpers every other script calls. They read `state` and the tab list only when
+// called, so this file loads before the state record.
+
+function $(id) {
+  return document.getElementById(id);
+}
+
+const TOAST_MS = 2200;
+let toastTimer = 0;
+
+// One message at a time: a newer one replaces the text and gets its own full time.
+function toast(msg, ms) {
+  const strip = $('toast');
+  if (!strip) return;
+  strip.textContent = msg;
+  strip.classList.add('show');
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(() => strip.classList.remove('show'), ms || TOAST_MS);
+}
+
+function setDirty(v) {
+  state.dirty = !!v;
+  const dot = $('dirtyDot');
+  if (dot) dot.hidden = !state.dirty;
+  // While a tab switch runs, the tab keeps the flag the switch gives it.
+  const tab = switchingTab ? null : tabs[activeTab];
+  if (!tab || !!tab.dirty === state.dirty) return;
+  tab.dirty = state.dirty;
+  renderTabs();
+}
+
+// The live markup list of the current page (page 1 when nothing is open); pushing to it adds markup.
+function pageAnns() {
+  const n = (state.doc && state.doc.page) || 1;
+  return state.pages[n] || (state.pages[n] = []);
+}
+
+function uid() {
+  return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);
+}
+
+const pad2 = (n) => String(n).padStart(2, '0');
+
+// Dates shown to people are day/month/year.
+function fmtDate(d) {
+  const t = d ? new Date(d) : new Date();
+  return `${pad2(t.getDate())}/${pad2(t.getMonth() + 1)}/${t.getFullYear()}`;
+}
+
+function fmtDateTime(d) {
+  const t = d ? new Date(d) : new Date();
+  return `${fmtDate(t)}, ${pad2(t.getHours())}:${pad2(t.getMinutes())}`;
+}
+
+// Accepts an ArrayBuffer or any typed-array view. Bytes become characters in slices so that
+// files of tens of megabytes stay within the argument limits of fromCharCode.
+function bufToB64(buf) {
+  const bytes = ArrayBuffer.isView(buf)
+    ? new Uint8Array(buf.buffer, buf.byteOffset, buf.byteLength)
+    : new Uint8Array(buf);
+  const SLICE = 0x8000;
+  const parts = [];
+  for (let i = 0; i < bytes.length; i += SLICE) {
+    parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + SLICE)));
+  }
+  return btoa(parts.join(''));
+}
+
+// Answers a Uint8Array; text that is not base64 throws the platform's decoding error.
+function b64ToBuf(b64) {
+  const bin = atob(b64);
+  const bytes = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+  return bytes;
+}
