@@ -251,7 +251,7 @@ const CONTROLS = [
   ['#folderInput[webkitdirectory]', null, null, 'hidden', { type: 'file' }],
 ];
 
-test('every control of the frame is present with its text, tooltip and start state', async () => {
+test('every control of the frame is present with its text, tooltip and start state, toolbar groups in order', async () => {
   const page = await session.open();
   const found = await page.evaluate((rows) => rows.map(([sel, , , , attrs]) => {
     const el = document.querySelector(sel);
@@ -274,10 +274,7 @@ test('every control of the frame is present with its text, tooltip and start sta
     for (const [a, v] of Object.entries(attrs)) if (got.attrs[a] !== v) problems.push(`${sel}: ${a}=${JSON.stringify(got.attrs[a])}`);
   });
   assert.deepEqual(problems, []);
-});
 
-test('ids are unique and the toolbar groups run in their fixed order', async () => {
-  const page = await session.open();
   const { dupes, groups } = await page.evaluate(() => {
     const seen = new Map();
     for (const el of document.querySelectorAll('[id]')) seen.set(el.id, (seen.get(el.id) || 0) + 1);
@@ -286,7 +283,7 @@ test('ids are unique and the toolbar groups run in their fixed order', async () 
       groups: [...document.querySelectorAll('#toolbar > .tb-group')].map((g) => g.id),
     };
   });
-  assert.deepEqual(dupes, []);
+  assert.deepEqual(dupes, [], 'ids are unique');
   assert.deepEqual(groups, ['fileGroup', 'toolButtons', 'colourGroup', 'sizeGroup', 'shapeStyleGroup', 'editGroup',
     'rotateGroup', 'zoomGroup', 'captureGroup', 'layerGroup', 'countGroup', 'pageNav', 'helpGroup']);
 });

@@ -48,8 +48,9 @@ test('with no document open a question shows over the start screen and a toast s
 });
 
 test('the body never scrolls and the help button keeps to the right edge however the toolbar wraps', async () => {
+  const page = await session.open({ viewport: { width: 1600, height: 900 } });
   for (const [width, height] of [[1600, 900], [1100, 700], [640, 480]]) {
-    const page = await session.open({ viewport: { width, height } });
+    await page.setViewportSize({ width, height });
     const m = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect();
       const bar = document.getElementById('toolbar');
