@@ -34,7 +34,6 @@ TEST(ScreenPixels, ReadEveryLayout) {
     EXPECT_EQ(std::vector<uint8_t>(rgb.begin(), rgb.begin() + 3), c.rgb);
     EXPECT_EQ(std::vector<uint8_t>(rgb.begin() + 3, rgb.end()), c.rgb);
 
-    if (c.name == std::string("30-bit depth")) continue;  // 8-bit values do not survive a 10-bit trip exactly
     std::vector<uint8_t> back(4);
     rgb_to_screen_pixels(c.rgb.data(), 1, 1, c.layout, back.data());
     std::vector<uint8_t> again(3);
