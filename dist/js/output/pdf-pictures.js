@@ -1,0 +1,101 @@
+// Pictures of the annotated PDF: each page's drawing as one JPEG filling the page, and the placed
+// pictures its marks show, embedded once per page at the size the page needs (at most
+// PDF_IMG_PPU pixels per document unit, never enlarged), with a soft mask where they are see-through.
+
+const PDF_PAGE_QUALITY = 0.85;
+const PDF_IMG_QUALITY = 0.82;
+const PDF_IMG_PPU = 1.0;
+// The engine's limits: beyond them a canvas silently draws nothing and encodes to null.
+const PDF_CANVAS_AREA_MAX = 16384 * 16384;
+const PDF_JPEG_SIDE_MAX = 65500;
+
+function pdfCanvas(w, h, white) {
+  if (w * h > PDF_CANVAS_AREA_MAX || w > PDF_JPEG_SIDE_MAX || h > PDF_JPEG_SIDE_MAX) {
+    throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
+  }
+  return white ? whiteSheet(w, h) : Object.assign(document.createElement('canvas'), { width: w, height: h });
+}
+
+async function pdfJpeg(canvas, quality) {
+  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', quality));
+  if (!blob) throw new Error(`A ${canvas.width} × ${canvas.height} picture could not be encoded`);
+  return blob;
+}
+
+// One page's drawing, rendered on its own (never taken from the screen), turned and grown as the
+// page bitmap is, so that mark coordinates line up. → {canvas, W, H}
+async function pageImageFor(pageNo, doc = state.doc) {
+  const src = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, pageNo) : doc.img;
+  const upright = rotatedBitmap(src, doc.rotation || 0);
+  const grow = doc.sheetGrow || 1;
+  if (grow <= 1) return { canvas: upright, W: upright.width, H: upright.height };
+  const canvas = pdfCanvas(Math.round(upright.width * grow), Math.round(upright.height * grow), true);
+  canvas.getContext('2d').drawImage(upright, 0, 0);
+  return { canvas, W: canvas.width, H: canvas.height };
+}
+
+// The decoded placed pictures of one page's marks, each once, with the size to embed it at.
+// Synchronous: it asks the asset store, which must be the exported document's.
+function pdfPagePictures(anns) {
+  const most = new Map();
+  const placed = anns.filter((a) => a.type === 'image' && a.assetId);
+  for (const a of placed) {
+    const m = most.get(a.assetId) || { w: 0, h: 0 };
+    most.set(a.assetId, { w: Math.max(m.w, Math.abs(a.x2 - a.x1) || 0), h: Math.max(m.h, Math.abs(a.y2 - a.y1) || 0) });
+  }
+  const pictures = [];
+  const seen = new Set();
+  for (const a of placed) {
+    const img = assetImage(a.assetId);
+    if (!img || !img.complete || !img.naturalWidth || seen.has(img)) continue;
+    seen.add(img);
+    const nw = img.naturalWidth, nh = img.naturalHeight;
+    const { w, h } = most.get(a.assetId);
+    const need = Math.max(w, h ? (h * nw) / nh : 0) * PDF_IMG_PPU;
+    const f = need ? Math.min(1, need / nw) : 1;
+    pictures.push({ img, iw: Math.max(1, Math.round(nw * f)), ih: Math.max(1, Math.round(nh * f)) });
+  }
+  return pictures;
+}
+
+function pdfScaled(img, iw, ih, white) {
+  const c = pdfCanvas(iw, ih, white);
+  const ctx = c.getContext('2d');
+  ctx.imageSmoothingQuality = 'high';
+  ctx.drawImage(img, 0, 0, iw, ih);
+  return c;
+}
+
+// Alpha of every pixel, or null when the sampled pixels (every fourth) are all near opaque.
+function pdfAlphaBytes(canvas) {
+  let data;
+  try {
+    data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  } catch {
+    return null;
+  }
+  let seeThrough = false;
+  for (let i = 3; i < data.length; i += 16) if (data[i] < 250) { seeThrough = true; break; }
+  if (!seeThrough) return null;
+  const alpha = new Uint8Array(data.length / 4);
+  for (let i = 0; i < alpha.length; i++) alpha[i] = data[4 * i + 3];
+  return alpha;
+}
+
+async function pdfDeflate(bytes) {
+  return new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'))).blob();
+}
+
+// Adds one placed picture (and its mask) to the file; → its object number.
+async function pdfEmbedPicture(objs, { img, iw, ih }) {
+  const alpha = pdfAlphaBytes(pdfScaled(img, iw, ih, false));
+  const head = `/Type /XObject /Subtype /Image /Width ${iw} /Height ${ih}`;
+  let smask = '';
+  if (alpha) {
+    const z = await pdfDeflate(alpha);
+    const mask = objs.add(`<< ${head} /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length ${z.size} >>`, z);
+    smask = ` /SMask ${mask} 0 R`;
+  }
+  const jpeg = await pdfJpeg(pdfScaled(img, iw, ih, true), PDF_IMG_QUALITY);
+  return objs.add(`<< ${head} /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode${smask} /Length ${jpeg.size} >>`, jpeg);
+}

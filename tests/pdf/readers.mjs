@@ -1,0 +1,83 @@
+// Independent readers of the PDFs the page writes: qpdf for structure, pdf.js (the npm package,
+// in Node) for annotations, poppler for rendering, ImageMagick for pixels. None of our own code.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const pdfjs = require('pdfjs-dist/legacy/build/pdf.js');
+
+// Runs fn(dir) in a fresh temporary folder, removed afterwards.
+export async function inTempDir(fn) {
+  const dir = mkdtempSync(join(tmpdir(), 'zentrel-pdf-'));
+  try {
+    return await fn(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// qpdf's verdict: {ok, output}. Warnings count as failures.
+export function qpdfCheck(bytes) {
+  return inTempDir((dir) => {
+    const file = join(dir, 'out.pdf');
+    writeFileSync(file, bytes);
+    const r = spawnSync('qpdf', ['--check', file], { encoding: 'utf8' });
+    const output = r.stdout + r.stderr;
+    return { ok: r.status === 0 && !/WARNING/i.test(output), output };
+  });
+}
+
+// Every page's annotations as pdf.js reads them: [{subtype, rect, contents, title, id, hasAppearance}].
+export async function pdfjsAnnotations(bytes) {
+  const doc = await pdfjs.getDocument({ data: new Uint8Array(bytes), isEvalSupported: false, verbosity: 0 }).promise;
+  try {
+    const pages = [];
+    for (let p = 1; p <= doc.numPages; p++) {
+      const page = await doc.getPage(p);
+      const [x0, y0, x1, y1] = page.view;
+      const annots = (await page.getAnnotations()).map((a) => ({
+        subtype: a.subtype, rect: a.rect, contents: a.contentsObj?.str ?? '', title: a.titleObj?.str ?? '',
+        id: a.id, hasAppearance: a.hasAppearance,
+      }));
+      pages.push({ size: [x1 - x0, y1 - y0], annots });
+    }
+    return pages;
+  } finally {
+    await doc.destroy();
+  }
+}
+
+// Renders every page at 72 dpi (one point, one pixel) and answers each page's raw RGB pixels.
+export function popplerRender(bytes) {
+  return inTempDir((dir) => {
+    const file = join(dir, 'out.pdf');
+    writeFileSync(file, bytes);
+    execFileSync('pdftoppm', ['-r', '72', '-png', file, join(dir, 'page')]);
+    return readdirSync(dir).filter((f) => f.endsWith('.png')).sort().map((f) => rgbOf(join(dir, f)));
+  });
+}
+
+// {width, height, data} of a picture file as 8-bit RGB.
+export function rgbOf(file) {
+  const [width, height] = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);
+  const data = execFileSync('convert', [file, '-alpha', 'remove', '-background', 'white', '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 30 });
+  return { width, height, data };
+}
+
+// How two renders differ: the mean absolute channel difference (0..255) and the share of pixels
+// whose largest channel difference exceeds `tol`.
+export function pixelDiff(a, b, tol = 48) {
+  if (a.width !== b.width || a.height !== b.height) return { sameSize: false, mean: 255, share: 1 };
+  let sum = 0;
+  let off = 0;
+  for (let i = 0; i < a.data.length; i += 3) {
+    const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]), Math.abs(a.data[i + 2] - b.data[i + 2]));
+    sum += d;
+    if (d > tol) off++;
+  }
+  const n = a.data.length / 3;
+  return { sameSize: true, mean: sum / n, share: off / n };
+}
