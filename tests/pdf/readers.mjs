@@ -1,7 +1,7 @@
 // Independent readers of the PDFs the page writes: qpdf for structure, pdf.js (the npm package,
-// in Node) for annotations, poppler for rendering, ImageMagick for pixels. None of our own code.
+// in Node) for annotations, poppler for rendering. None of our own code.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, writeFileSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
@@ -10,10 +10,10 @@ const require = createRequire(import.meta.url);
 const pdfjs = require('pdfjs-dist/legacy/build/pdf.js');
 
 // Runs fn(dir) in a fresh temporary folder, removed afterwards.
-export async function inTempDir(fn) {
+function inTempDir(fn) {
   const dir = mkdtempSync(join(tmpdir(), 'zentrel-pdf-'));
   try {
-    return await fn(dir);
+    return fn(dir);
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -50,21 +50,21 @@ export async function pdfjsAnnotations(bytes) {
   }
 }
 
-// Renders every page at 72 dpi (one point, one pixel) and answers each page's raw RGB pixels.
+// Renders every page at 72 dpi (one point, one pixel): each page's {width, height, data} as 8-bit RGB.
 export function popplerRender(bytes) {
   return inTempDir((dir) => {
     const file = join(dir, 'out.pdf');
     writeFileSync(file, bytes);
-    execFileSync('pdftoppm', ['-r', '72', '-png', file, join(dir, 'page')]);
-    return readdirSync(dir).filter((f) => f.endsWith('.png')).sort().map((f) => rgbOf(join(dir, f)));
+    execFileSync('pdftoppm', ['-r', '72', file, join(dir, 'page')]);
+    return readdirSync(dir).filter((f) => f.endsWith('.ppm')).sort().map((f) => readPpm(readFileSync(join(dir, f))));
   });
 }
 
-// {width, height, data} of a picture file as 8-bit RGB.
-export function rgbOf(file) {
-  const [width, height] = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);
-  const data = execFileSync('convert', [file, '-alpha', 'remove', '-background', 'white', '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 30 });
-  return { width, height, data };
+// A binary PPM (P6, 8-bit): header "P6 width height 255" then the pixels.
+function readPpm(buf) {
+  const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(buf.subarray(0, 64).toString('latin1'));
+  if (!head) throw new Error('not an 8-bit PPM');
+  return { width: Number(head[1]), height: Number(head[2]), data: buf.subarray(head[0].length) };
 }
 
 // How two renders differ: the mean absolute channel difference (0..255) and the share of pixels
