@@ -2,3 +2,8 @@
 // deletes its stand-in here.
 
 function renderTabs() {}
+function drawAnnotations() {}
+function rebuildDisplayBitmap() {}
+function applyZoom() {}
+function matchClass() { return null; }
+function selGroupGid() { return null; }

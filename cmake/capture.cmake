@@ -1,0 +1,26 @@
+# Screen capture, the snip overlay and the clipboard picture writer: the portable core (geometry, pixel
+# forms, PNG) and its X11 layer, shared by the desktop program and shotprobe.
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(CAPTURE_X11 REQUIRED IMPORTED_TARGET x11 xext xrandr xrender)
+
+add_library(zentrel_capture STATIC
+  src/core/capture_geometry.cpp
+  src/core/capture_overlay.cpp
+  src/core/capture_picture.cpp
+  src/core/clipboard_bitmaps.cpp
+  src/core/png_encode.cpp
+)
+target_include_directories(zentrel_capture PUBLIC src)
+target_link_libraries(zentrel_capture PUBLIC PNG::PNG PkgConfig::CAPTURE_X11 Threads::Threads)
+
+include(GoogleTest)
+add_executable(capture_tests
+  tests/host/capture_geometry_test.cpp
+  tests/host/capture_overlay_test.cpp
+  tests/host/capture_picture_test.cpp
+  tests/host/capture_png_test.cpp
+  tests/host/clipboard_bitmaps_test.cpp
+)
+target_link_libraries(capture_tests PRIVATE zentrel_capture GTest::gtest_main)
+gtest_discover_tests(capture_tests)

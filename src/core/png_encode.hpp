@@ -1,0 +1,20 @@
+// PNG files of packed RGB pictures: 8 bits a channel, colour type RGB, not interlaced.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/capture_result.hpp"
+
+// zlib level, libpng filter set and zlib strategy. The defaults were measured on screen pictures
+// (bench/capture): one UP filter and level 1 encode about twice as fast as libpng's own choice for a
+// few percent more bytes.
+struct PngSettings {
+  int compression_level = 1;
+  int filters = 0x20;  // PNG_FILTER_UP
+  int strategy = 0;    // Z_DEFAULT_STRATEGY
+};
+
+// The PNG file, or the encoder's own text when it refuses.
+CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+                                               const PngSettings& settings = {});
