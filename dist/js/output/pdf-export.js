@@ -104,7 +104,7 @@ async function exportAnnotatedPdf() {
   toast(pdfExportMessage(count, pages), 4500);
 }
 
-$('btnPdfComments')?.addEventListener('click', () => {
+$('btnPdfComments').addEventListener('click', () => {
   exportAnnotatedPdf().catch((e) => {
     console.error('The PDF export failed', e);
     toast('Could not write the PDF');
