@@ -83,3 +83,20 @@ export async function inkBoxes(page) {
     });
   });
 }
+
+// Clicks the toolbar's PDF button as a user would; answers what was handed to downloadBlob
+// ({name, bytes} or null) and the message shown once the export settled.
+export async function clickExport(page) {
+  await page.evaluate(() => {
+    window.handedOver = null;
+    downloadBlob = (blob, name) => { window.handedOver = { blob, name }; };
+    $('toast').textContent = '';
+  });
+  await page.click('#btnPdfComments');
+  await page.waitForFunction(() => /^(PDF exported|Could not)/.test($('toast').textContent));
+  const r = await page.evaluate(async () => ({
+    message: $('toast').textContent,
+    file: window.handedOver && { name: window.handedOver.name, b64: bufToB64(await window.handedOver.blob.arrayBuffer()) },
+  }));
+  return { message: r.message, file: r.file && { name: r.file.name, bytes: Buffer.from(r.file.b64, 'base64') } };
+}

@@ -60,6 +60,17 @@ export function popplerRender(bytes) {
   });
 }
 
+// poppler's list of the pictures each page shows, one row per use:
+// [{page, type ('image' or 'smask'), width, height, object}].
+export function pdfImagesList(bytes) {
+  return inTempDir((dir) => {
+    const file = join(dir, 'out.pdf');
+    writeFileSync(file, bytes);
+    const lines = execFileSync('pdfimages', ['-list', file], { encoding: 'utf8' }).trim().split('\n').slice(2);
+    return lines.map((l) => l.trim().split(/\s+/)).map((c) => ({ page: Number(c[0]), type: c[2], width: Number(c[3]), height: Number(c[4]), object: Number(c[10]) }));
+  });
+}
+
 // A binary PPM (P6, 8-bit): header "P6 width height 255" then the pixels.
 function readPpm(buf) {
   const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(buf.subarray(0, 64).toString('latin1'));
