@@ -32,7 +32,10 @@ test('damaged marks (non-finite numbers, unreadable colours) never put an invali
 test('an encode that fails reports failure and hands nothing over', async () => {
   const page = await session.open({ allowErrors: [/The PDF export failed/] });
   await openPicture(page, { w: 300, h: 200, pages: { 1: [{ id: 'r', type: 'rect', color: '#000000', stroke: 2, x1: 10, y1: 10, x2: 90, y2: 90 }] } });
-  await page.evaluate(() => { HTMLCanvasElement.prototype.toBlob = function (cb) { setTimeout(() => cb(null)); }; });
+  // An encoder that answers no picture, as the engine does beyond its limits.
+  await page.route('**/pdf-jpeg-worker.js', (route) => route.fulfill({
+    contentType: 'text/javascript', body: 'self.onmessage = ({ data }) => self.postMessage({ id: data.id, blob: null });',
+  }));
   const { message, file } = await clickExport(page);
   assert.equal(message, 'Could not write the PDF');
   assert.equal(file, null);

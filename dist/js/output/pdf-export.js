@@ -54,22 +54,26 @@ async function annotatedPdfBlob() {
   objs.add(''); // catalog
   objs.add(''); // page tree
   const pageRefs = [];
+  const encodes = [];
   let count = 0;
   for (let p = 1; p <= snap.pageCount; p++) {
+    // Pages encode while the next ones render; at most two wait, to bound the pictures held.
+    if (encodes.length >= 2) await encodes[encodes.length - 2];
     const { canvas, W, H } = await pageImageFor(p, snap.doc);
-    const jpeg = await pdfJpeg(canvas, PDF_PAGE_QUALITY);
+    const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY);
+    encodes.push(jpeg.catch(() => {}));
     const anns = snap.pages[p] || [];
     const imgNames = new Map();
     const imgObjs = {};
     for (const pic of pdfWithSnapshot(snap, () => pdfPagePictures(anns))) {
       const name = 'ImA' + imgNames.size;
-      imgObjs[name] = await pdfEmbedPicture(objs, pic);
+      imgObjs[name] = pdfEmbedPicture(objs, pic);
       imgNames.set(pic.img, name);
     }
     const pageObj = objs.add('');
     const content = objs.add(pdfInlineStream('', `q ${W} 0 0 ${H} 0 0 cm /Im0 Do Q`));
-    const picture = objs.add(`<< /Type /XObject /Subtype /Image /Width ${W} /Height ${H} /ColorSpace /DeviceRGB`
-      + ` /BitsPerComponent 8 /Filter /DCTDecode /Length ${jpeg.size} >>`, jpeg);
+    const picture = objs.addStream(`/Type /XObject /Subtype /Image /Width ${W} /Height ${H} /ColorSpace /DeviceRGB`
+      + ' /BitsPerComponent 8 /Filter /DCTDecode', jpeg);
     const annots = pdfWithSnapshot(snap, () => pdfPageAnnots(objs, anns, H, imgNames, imgObjs, snap.author));
     count += annots.length;
     objs.set(pageObj, `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${W} ${H}] /Contents ${content} 0 R`
@@ -79,7 +83,7 @@ async function annotatedPdfBlob() {
   }
   objs.set(1, '<< /Type /Catalog /Pages 2 0 R >>');
   objs.set(2, `<< /Type /Pages /Kids [${pageRefs.join(' ')}] /Count ${pageRefs.length} >>`);
-  return { blob: objs.blob(), count, pages: pageRefs.length };
+  return { blob: await objs.blob(), count, pages: pageRefs.length };
 }
 
 // docTitle and the revision, made safe as a file name, then `ending`.

@@ -1,16 +1,24 @@
-// The object list of a PDF file and its serialisation with the cross-reference table. An object is
-// a dictionary text (which may hold an inline ASCII stream) or a dictionary text with binary stream
-// bytes (a Blob or a typed array); object numbers are positions in the list, from 1. Byte offsets
-// are counted in the same pass that lays the file out, and large stream bytes are never copied.
+// The object list of a PDF file and its serialisation with the cross-reference table. Object
+// numbers are positions in the list, from 1. A text object is a dictionary (which may hold an
+// inline ASCII stream); a stream object has binary bytes, a Blob that may still be in the making,
+// and gets its /Length when the file is laid out. Byte offsets are counted in the same pass that
+// lays the file out, and stream bytes are never copied.
 
 function pdfObjects() {
   const objs = [];
   return {
-    add(text, bytes) { objs.push({ text, bytes }); return objs.length; },
+    add(text) { objs.push({ text }); return objs.length; },
+    // `dict`: the dictionary's entries before /Length; `bytes`: a Blob or a promise of one.
+    addStream(dict, bytes) {
+      // A failure is reported when the file is laid out, not as an unhandled rejection before.
+      Promise.resolve(bytes).catch(() => {});
+      objs.push({ dict, bytes });
+      return objs.length;
+    },
     set(num, text) { objs[num - 1].text = text; },
-    get count() { return objs.length; },
-    // The finished file as a Blob of type application/pdf.
-    blob() {
+    // The finished file as a Blob of type application/pdf, once every stream's bytes are made.
+    async blob() {
+      const streams = await Promise.all(objs.map((o) => o.bytes));
       const enc = new TextEncoder();
       const parts = [];
       let offset = 0;
@@ -22,8 +30,9 @@ function pdfObjects() {
       put('%PDF-1.7\n');
       const offsets = objs.map((o, i) => {
         const at = offset;
-        put(`${i + 1} 0 obj\n${o.text}\n`);
-        if (o.bytes) { put('stream\n'); put(o.bytes); put('\nendstream\n'); }
+        const bytes = streams[i];
+        put(`${i + 1} 0 obj\n${bytes ? `<< ${o.dict} /Length ${bytes.size} >>` : o.text}\n`);
+        if (bytes) { put('stream\n'); put(bytes); put('\nendstream\n'); }
         put('endobj\n');
         return at;
       });

@@ -16,10 +16,36 @@ function pdfCanvas(w, h, white) {
   return white ? whiteSheet(w, h) : Object.assign(document.createElement('canvas'), { width: w, height: h });
 }
 
+// JPEG encoding runs in a worker: it costs as much as rendering a page, and there it overlaps
+// with the rendering of the next one.
+let pdfJpegWorker = null;
+const pdfJpegWaiting = new Map();
+let pdfJpegNext = 0;
+
+function pdfJpegEncoder() {
+  if (pdfJpegWorker) return pdfJpegWorker;
+  pdfJpegWorker = new Worker('js/output/pdf-jpeg-worker.js');
+  pdfJpegWorker.onmessage = ({ data: { id, blob, error } }) => {
+    const job = pdfJpegWaiting.get(id);
+    pdfJpegWaiting.delete(id);
+    if (blob) job.resolve(blob);
+    else job.reject(new Error(`A ${job.w} × ${job.h} picture could not be encoded` + (error ? `: ${error}` : '')));
+  };
+  pdfJpegWorker.onerror = (e) => {
+    for (const job of pdfJpegWaiting.values()) job.reject(new Error('The picture encoder failed: ' + e.message));
+    pdfJpegWaiting.clear();
+    pdfJpegWorker = null;
+  };
+  return pdfJpegWorker;
+}
+
 async function pdfJpeg(canvas, quality) {
-  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', quality));
-  if (!blob) throw new Error(`A ${canvas.width} × ${canvas.height} picture could not be encoded`);
-  return blob;
+  const bitmap = await createImageBitmap(canvas);
+  const id = pdfJpegNext++;
+  return new Promise((resolve, reject) => {
+    pdfJpegWaiting.set(id, { resolve, reject, w: canvas.width, h: canvas.height });
+    pdfJpegEncoder().postMessage({ id, bitmap, quality }, [bitmap]);
+  });
 }
 
 // One page's drawing, rendered on its own (never taken from the screen), turned and grown as the
@@ -86,16 +112,16 @@ async function pdfDeflate(bytes) {
   return new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'))).blob();
 }
 
-// Adds one placed picture (and its mask) to the file; → its object number.
-async function pdfEmbedPicture(objs, { img, iw, ih }) {
+// Adds one placed picture (and its mask) to the file; → its object number. The bytes are made
+// while the export goes on.
+function pdfEmbedPicture(objs, { img, iw, ih }) {
   const alpha = pdfAlphaBytes(pdfScaled(img, iw, ih, false));
   const head = `/Type /XObject /Subtype /Image /Width ${iw} /Height ${ih}`;
   let smask = '';
   if (alpha) {
-    const z = await pdfDeflate(alpha);
-    const mask = objs.add(`<< ${head} /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length ${z.size} >>`, z);
+    const mask = objs.addStream(`${head} /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode`, pdfDeflate(alpha));
     smask = ` /SMask ${mask} 0 R`;
   }
-  const jpeg = await pdfJpeg(pdfScaled(img, iw, ih, true), PDF_IMG_QUALITY);
-  return objs.add(`<< ${head} /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode${smask} /Length ${jpeg.size} >>`, jpeg);
+  const jpeg = pdfJpeg(pdfScaled(img, iw, ih, true), PDF_IMG_QUALITY);
+  return objs.addStream(`${head} /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode${smask}`, jpeg);
 }
