@@ -5,10 +5,10 @@
 // The export works from the document as it stood when it began: the user may switch tabs or open
 // another file while pages render, and nothing of that may mix into this file.
 function pdfSnapshot() {
-  const doc = state.doc;
+  const doc = { ...state.doc };
   const pages = {};
   for (const [p, list] of Object.entries(state.pages)) {
-    pages[p] = structuredClone((list || []).filter((a) => pdfHasAnnot(a) && layerVisible(a)));
+    if (Array.isArray(list)) pages[p] = structuredClone(list.filter((a) => pdfHasAnnot(a) && layerVisible(a)));
   }
   return {
     doc,
