@@ -99,9 +99,13 @@ try {
   }, { b64: drawingPdf().toString('base64'), pages: markPages(), assets: FIXTURE.assets, layers: FIXTURE.layers });
 
   const runs = {
+    // The canvas records drawing and rasterises it when read, so reading one pixel is part of
+    // rendering: without it the pages would never become pixels at all.
     render: () => page.evaluate(async () => {
       const t = performance.now();
-      for (let p = 1; p <= state.doc.numPages; p++) await pdfPageBitmap(state.doc.pdf, p);
+      for (let p = 1; p <= state.doc.numPages; p++) {
+        (await pdfPageBitmap(state.doc.pdf, p)).getContext('2d').getImageData(0, 0, 1, 1);
+      }
       return performance.now() - t;
     }),
     export: () => page.evaluate(async () => {

@@ -15,8 +15,9 @@ const SUBTYPE = {
   text: 'FreeText', stamp: 'FreeText', callout: 'FreeText', pin: 'Text',
 };
 
+// Run under a locale that writes decimal commas: the file's numbers must not follow it.
 test('every visible mark becomes one annotation that readers accept, and the page renders as the screen paints it', async () => {
-  const page = await session.open();
+  const page = await session.open({ locale: 'de-DE' });
   const hidden = { id: 'hid1', type: 'rect', color: '#000000', stroke: 2, layer: 'Hidden', x1: 10, y1: 10, x2: 60, y2: 60 };
   await openPicture(page, {
     w: FIXTURE.sheet.w, h: FIXTURE.sheet.h, pages: { 1: [...FIXTURE.marks, hidden] },
@@ -52,7 +53,6 @@ test('every visible mark becomes one annotation that readers accept, and the pag
   const diff = pixelDiff(render, reference);
   assert.ok(diff.sameSize, 'the render has the page size');
   assert.ok(diff.share < 0.02 && diff.mean < 3, `render matches the page: ${JSON.stringify(diff)}`);
-  console.log(diff);
 });
 
 test('file structure: the worked examples, a bare page, the file name and the message', async () => {

@@ -4,7 +4,11 @@
 self.onmessage = async ({ data: { id, bitmap, quality } }) => {
   try {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    const ctx = canvas.getContext('2d');
+    // JPEG has no transparency: see-through parts come out white, as on paper.
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, bitmap.width, bitmap.height);
+    ctx.drawImage(bitmap, 0, 0);
     bitmap.close();
     self.postMessage({ id, blob: await canvas.convertToBlob({ type: 'image/jpeg', quality }) });
   } catch (e) {

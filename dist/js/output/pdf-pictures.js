@@ -9,11 +9,10 @@ const PDF_IMG_PPU = 1.0;
 const PDF_CANVAS_AREA_MAX = 16384 * 16384;
 const PDF_JPEG_SIDE_MAX = 65500;
 
-function pdfCanvas(w, h, white) {
+function pdfCheckSize(w, h) {
   if (w * h > PDF_CANVAS_AREA_MAX || w > PDF_JPEG_SIDE_MAX || h > PDF_JPEG_SIDE_MAX) {
     throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
   }
-  return white ? whiteSheet(w, h) : Object.assign(document.createElement('canvas'), { width: w, height: h });
 }
 
 // JPEG encoding runs in a worker: it costs as much as rendering a page, and there it overlaps
@@ -39,23 +38,29 @@ function pdfJpegEncoder() {
   return pdfJpegWorker;
 }
 
-async function pdfJpeg(canvas, quality) {
-  const bitmap = await createImageBitmap(canvas);
+// `picture`: a canvas or a decoded picture.
+async function pdfJpeg(picture, quality) {
+  const bitmap = await createImageBitmap(picture);
   const id = pdfJpegNext++;
   return new Promise((resolve, reject) => {
-    pdfJpegWaiting.set(id, { resolve, reject, w: canvas.width, h: canvas.height });
+    pdfJpegWaiting.set(id, { resolve, reject, w: bitmap.width, h: bitmap.height });
     pdfJpegEncoder().postMessage({ id, bitmap, quality }, [bitmap]);
   });
 }
 
 // One page's drawing, rendered on its own (never taken from the screen), turned and grown as the
-// page bitmap is, so that mark coordinates line up. → {canvas, W, H}
+// page bitmap is, so that mark coordinates line up. → {canvas, W, H}; an unturned picture on
+// ungrown paper comes back as the decoded picture itself.
 async function pageImageFor(pageNo, doc = state.doc) {
   const src = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, pageNo) : doc.img;
-  const upright = rotatedBitmap(src, doc.rotation || 0);
+  // An unturned page is its source as it stands: copying a whole page costs as much as encoding it.
+  const upright = doc.rotation ? rotatedBitmap(src, doc.rotation) : src;
+  const W = upright.naturalWidth || upright.width;
+  const H = upright.naturalHeight || upright.height;
   const grow = doc.sheetGrow || 1;
-  if (grow <= 1) return { canvas: upright, W: upright.width, H: upright.height };
-  const canvas = pdfCanvas(Math.round(upright.width * grow), Math.round(upright.height * grow), true);
+  if (grow <= 1) return { canvas: upright, W, H };
+  pdfCheckSize(Math.round(W * grow), Math.round(H * grow));
+  const canvas = whiteSheet(Math.round(W * grow), Math.round(H * grow));
   canvas.getContext('2d').drawImage(upright, 0, 0);
   return { canvas, W: canvas.width, H: canvas.height };
 }
@@ -84,8 +89,9 @@ function pdfPagePictures(anns) {
   return pictures;
 }
 
-function pdfScaled(img, iw, ih, white) {
-  const c = pdfCanvas(iw, ih, white);
+function pdfScaled(img, iw, ih) {
+  pdfCheckSize(iw, ih);
+  const c = Object.assign(document.createElement('canvas'), { width: iw, height: ih });
   const ctx = c.getContext('2d');
   ctx.imageSmoothingQuality = 'high';
   ctx.drawImage(img, 0, 0, iw, ih);
@@ -115,13 +121,15 @@ async function pdfDeflate(bytes) {
 // Adds one placed picture (and its mask) to the file; → its object number. The bytes are made
 // while the export goes on.
 function pdfEmbedPicture(objs, { img, iw, ih }) {
-  const alpha = pdfAlphaBytes(pdfScaled(img, iw, ih, false));
+  const scaled = pdfScaled(img, iw, ih);
+  const alpha = pdfAlphaBytes(scaled);
   const head = `/Type /XObject /Subtype /Image /Width ${iw} /Height ${ih}`;
   let smask = '';
   if (alpha) {
     const mask = objs.addStream(`${head} /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode`, pdfDeflate(alpha));
     smask = ` /SMask ${mask} 0 R`;
   }
-  const jpeg = pdfJpeg(pdfScaled(img, iw, ih, true), PDF_IMG_QUALITY);
+  // The encoder lays it on white, so see-through parts are white under the mask.
+  const jpeg = pdfJpeg(scaled, PDF_IMG_QUALITY);
   return objs.addStream(`${head} /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode${smask}`, jpeg);
 }
