@@ -124,7 +124,7 @@ test('corner drags keep proportions: pictures by their pixels, other marks with 
     c.height = 100;
     const b64 = c.toDataURL('image/png').split(',')[1];
     window.pic = addAsset('image/png', b64);
-    await ensureAssetsReady();
+    await assetImage(window.pic).decode();
   });
   const cases = [
     // mark, handle, where it was dragged, shift, ratio at the press → corner afterwards

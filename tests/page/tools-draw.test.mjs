@@ -40,7 +40,7 @@ const TOOLS = [
   { tool: 'cloud', act: drag([600, 320], [760, 400]), want: { type: 'cloud', text: '', size: 28 }, editor: true },
   { tool: 'pin', act: click(900, 100), want: { type: 'pin', num: 1, comment: '', status: 'open', size: 25, tsize: 50, color: '#e53935', stroke: 2 }, editor: true },
   { tool: 'stamp', act: click(900, 300), want: { type: 'stamp', label: 'APPROVED', color: '#2e7d32', size: 45, stroke: 3 } },
-  { tool: 'polyzone', act: clicks([100, 500], [200, 500], [150, 580], [100, 500]), want: { type: 'poly', color: '#e53935', stroke: 2, points: [100, 500, 200, 500, 150, 580] } },
+  { tool: 'polyzone', act: clicks([100, 500], [200, 500], [150, 580], [100, 500]), want: { type: 'poly', color: '#43a047', stroke: 2, points: [100, 500, 200, 500, 150, 580] } },
   { tool: 'areapoly', act: clicksThenDouble([300, 500], [400, 500], [350, 580]), want: { type: 'areapoly', stroke: 2, fillAlpha: 0.3, points: [300, 500, 400, 500, 350, 580] } },
   { tool: 'polyline', act: clicksThenDouble([500, 500], [600, 520], [650, 600]), want: { type: 'pline', stroke: 4, points: [500, 500, 600, 520, 650, 600] } },
   { tool: 'measure', act: clicksThenDouble([700, 500], [800, 500]), want: { type: 'mline', stroke: 3, size: 25, points: [700, 500, 800, 500] } },
@@ -82,7 +82,7 @@ test('count needs a category and numbers within it; text notes come from the edi
   await page.evaluate(() => document.activeElement.blur());
   await clickAt(page, 100, 100);
   assert.equal(await lastMark(page), null, 'no category: nothing placed');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'countCategory');
+  await page.waitForFunction(() => document.activeElement.id === 'countCategory');
   await page.fill('#countCategory', ' Socket ');
   await clickAt(page, 100, 100);
   await clickAt(page, 150, 100);

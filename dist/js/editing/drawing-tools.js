@@ -52,7 +52,8 @@ function placeCount(p) {
   const box = $('countCategory');
   const cat = box ? box.value.trim() : '';
   if (!cat) {
-    if (box) { box.focus(); box.select(); }
+    // After the press, whose default would take the focus back from the box.
+    if (box) setTimeout(() => { box.focus(); box.select(); }, 0);
     toast('Type what you are counting in the box above, then click each one', 4500);
     return;
   }

@@ -17,9 +17,13 @@ function zoomToRect(r) {
   const vw = viewport.clientWidth - 20, vh = viewport.clientHeight - 20;
   state.zoom = Math.min(8, vw / r.w, vh / r.h);
   applyZoom();
+  // The sheet's offset within the scrolled content, whatever frames the stage.
+  const c = annoCanvas.getBoundingClientRect(), v = viewport.getBoundingClientRect();
+  const offX = c.left - v.left - viewport.clientLeft + viewport.scrollLeft;
+  const offY = c.top - v.top - viewport.clientTop + viewport.scrollTop;
   const z = state.zoom;
-  viewport.scrollLeft = stage.offsetLeft + r.x * z - (viewport.clientWidth - r.w * z) / 2;
-  viewport.scrollTop = stage.offsetTop + r.y * z - (viewport.clientHeight - r.h * z) / 2;
+  viewport.scrollLeft = offX + r.x * z - (viewport.clientWidth - r.w * z) / 2;
+  viewport.scrollTop = offY + r.y * z - (viewport.clientHeight - r.h * z) / 2;
 }
 
 async function saveRegion(r) {
