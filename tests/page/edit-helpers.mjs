@@ -25,9 +25,11 @@ export async function screenAt(page, x, y) {
   }, [x, y]);
 }
 
-export async function clickAt(page, x, y, opts = {}) {
+export async function clickAt(page, x, y, { shift = false } = {}) {
   const p = await screenAt(page, x, y);
-  await page.mouse.click(p.x, p.y, opts);
+  if (shift) await page.keyboard.down('Shift');
+  await page.mouse.click(p.x, p.y);
+  if (shift) await page.keyboard.up('Shift');
 }
 
 // A press at `from`, a move through `steps` points to `to` and a release, all in document units.

@@ -136,15 +136,15 @@ test('double-click opens a pin comment where it is drawn and selects with the Se
 test('Shift+click adds and removes marks; Shift on empty paper changes nothing', async () => {
   const page = await selectPage([RECT, { ...RECT, id: 'r2', y1: 500, y2: 600 }]);
   await clickAt(page, 200, 250);
-  await clickAt(page, 200, 550, { modifiers: ['Shift'] });
+  await clickAt(page, 200, 550, { shift: true });
   assert.deepEqual(await page.evaluate(() => state.multi.map((a) => a.id)), ['r', 'r2']);
   assert.equal(await page.evaluate(() => $('hint').textContent), '2 items selected — Ctrl+G groups them');
-  await clickAt(page, 700, 700, { modifiers: ['Shift'] });
+  await clickAt(page, 700, 700, { shift: true });
   assert.equal(await page.evaluate(() => state.multi.length), 2);
   await dragDoc(page, [200, 550], [210, 560]);
   assert.deepEqual(await page.evaluate(() => pageAnns().map((a) => a.x1)), [210, 210], 'the set moves together');
   assert.equal(await undoDepth(page), 1);
-  await clickAt(page, 210, 260, { modifiers: ['Shift'] });
+  await clickAt(page, 210, 260, { shift: true });
   assert.equal(await page.evaluate(() => state.selected.id), 'r2');
   assert.equal(await page.evaluate(() => state.multi.length), 0);
 });
