@@ -166,7 +166,13 @@ function toggleBullet() {
   const m = BULLET_LINE.exec(info.text);
   if (m && info.first && info.first.nodeValue.length >= m[0].length) {
     info.first.nodeValue = info.first.nodeValue.slice(m[0].length);
-    placeCaret(info.first, 0);
+    if (info.first.nodeValue || info.container === textEntry || info.container.textContent) {
+      placeCaret(info.first, 0);
+    } else {
+      // An emptied line block keeps its place only with a line-break placeholder in it.
+      info.first.replaceWith(document.createElement('br'));
+      placeCaret(info.container, 0);
+    }
   } else if (info.first) {
     info.first.nodeValue = `• ${info.first.nodeValue}`;
     placeCaret(info.first, info.first.nodeValue.length);
