@@ -65,7 +65,7 @@ test('runs, colours, bullets and fractions typed in the editor round-trip', asyn
   await openByDoubleClick(page, 110, 110);
   assert.equal(await page.evaluate(() => textEntry.querySelectorAll('.frac').length), 1);
   const reopened = await page.evaluate(() => serializeEditor());
-  assert.equal(reopened.plain, 'ab c\n• item\n• next\nx 3/4');
+  assert.equal(reopened.plain, 'ab c\n• item\n• next\nx 3/4 '); // the space typed after the fraction
   assert.deepEqual(reopened.lines[0], note.rich[0]);
   assert.deepEqual(reopened.lines[3], note.rich[3]);
   await clickAt(page, 700, 700);
