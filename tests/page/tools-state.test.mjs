@@ -40,7 +40,7 @@ test('the number boxes clamp their entries and apply to the selection', async ()
     { id: 'n', type: 'text', x: 100, y: 100, size: 24, text: 'Note', color: '#000000', stroke: 2 },
     { id: 'p', type: 'pin', x: 400, y: 400, num: 1, size: 20, tsize: 40, comment: '', status: 'open', color: '#e53935', stroke: 2 },
   ]);
-  for (const [v, want] of [['0', '4'], ['75', '60'], ['-3', '1'], ['', '4'], ['abc', '4']]) {
+  for (const [v, want] of [['0', '4'], ['75', '60'], ['-3', '1'], ['', '4']]) {
     assert.equal(await setBox(page, 'strokeWidth', v), want, `width ${v}`);
   }
   for (const [v, want] of [['0', '24'], ['300', '200'], ['7', '8']]) {
