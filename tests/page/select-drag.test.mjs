@@ -104,7 +104,7 @@ test('handle drags resize each kind of mark within its limits', async () => {
     const before = await undoDepth(page);
     if (c.wander) {
       const a = await screenAt(page, ...from);
-      const far = await screenAt(page, 900, 700);
+      const far = await screenAt(page, 603, 403); // through the centre, where the radius bottoms out
       const b = await screenAt(page, ...c.to);
       await page.mouse.move(a.x, a.y);
       await page.mouse.down();
