@@ -87,11 +87,15 @@ function hitsDim(a, x, y, tol) {
   if (segDist(x, y, a.x2, a.y2, g.E2.x, g.E2.y) <= tol) return true;
   if (!a.text) return false;
   const size = a.size || 24;
-  const w = measureOnScreen(String(a.text).split('\n')[0], size);
-  return Math.hypot(x - g.tx, y - g.ty) <= Math.max(w / 2, 0.8 * size);
+  const d = Math.hypot(x - g.tx, y - g.ty);
+  if (d <= 0.8 * size) return true;
+  const first = String(a.text).split('\n')[0];
+  return d <= plainBound(first, size) / 2 && d <= measureOnScreen(first, size) / 2;
 }
 
 function hitsAnn(a, x, y, tol) {
+  const reach = reachBox(a);
+  if (reach && !inBox(growBox(reach, tol), x, y)) return false;
   const L = toLocal(a, x, y);
   const sw = Number(a.stroke) || 0;
   switch (a.type) {
