@@ -15,21 +15,27 @@ function segDist(px, py, x1, y1, x2, y2) {
 
 const inBox = (b, x, y) => !!b && x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h;
 
-function nearPolyline(pts, x, y, reach, closed) {
-  if (pts.length === 1) return Math.hypot(x - pts[0][0], y - pts[0][1]) <= reach;
-  const n = closed ? pts.length : pts.length - 1;
-  for (let i = 0; i < n; i++) {
-    const [ax, ay] = pts[i], [bx, by] = pts[(i + 1) % pts.length];
-    if (segDist(x, y, ax, ay, bx, by) <= reach) return true;
+// Point lists stay flat (x0, y0, x1, y1, …): the hit test walks every mark on every press.
+const pointCountOf = (p) => (Array.isArray(p) ? p.length >> 1 : 0);
+
+function nearPolyline(p, x, y, reach, closed) {
+  const n = pointCountOf(p);
+  if (n === 1) return Math.hypot(x - p[0], y - p[1]) <= reach;
+  const segs = closed ? n : n - 1;
+  for (let i = 0; i < segs; i++) {
+    const j = (i + 1) % n;
+    if (segDist(x, y, p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1]) <= reach) return true;
   }
   return false;
 }
 
 // Non-zero winding, the rule the painter fills with, so a mark is grabbed wherever it shows.
-function insidePolygon(pts, x, y) {
+function insidePolygon(p, x, y) {
+  const n = pointCountOf(p);
   let wind = 0;
-  for (let i = 0; i < pts.length; i++) {
-    const [ax, ay] = pts[i], [bx, by] = pts[(i + 1) % pts.length];
+  for (let i = 0; i < n; i++) {
+    const j = (i + 1) % n;
+    const ax = p[2 * i], ay = p[2 * i + 1], bx = p[2 * j], by = p[2 * j + 1];
     const side = (bx - ax) * (y - ay) - (x - ax) * (by - ay);
     if (ay <= y && by > y && side > 0) wind++;
     else if (ay > y && by <= y && side < 0) wind--;
@@ -93,7 +99,22 @@ function hitsDim(a, x, y, tol) {
   return d <= plainBound(first, size) / 2 && d <= measureOnScreen(first, size) / 2;
 }
 
+// Box marks far from the point, turned or not, are passed over before any exact test. An
+// ellipse's outline band widens along its long axis, so its margin grows by the axes' ratio.
+function farFromBox(a, x, y, tol) {
+  const w = Math.abs(a.x2 - a.x1), h = Math.abs(a.y2 - a.y1);
+  const sw = Number(a.stroke) || 0;
+  let pad = tol + sw + 4 + (a.type === 'cloud' ? Math.max(cloudCrest(w), cloudCrest(h)) : 0);
+  if (a.type === 'ellipse') pad += (Math.max(w, h) / 2 + 1) * (tol + sw) / (Math.min(w, h) / 2 || 1);
+  const cx = (a.x1 + a.x2) / 2, cy = (a.y1 + a.y2) / 2;
+  if (turned(a)) return Math.hypot(x - cx, y - cy) > Math.hypot(w, h) / 2 + pad;
+  return Math.abs(x - cx) > w / 2 + pad || Math.abs(y - cy) > h / 2 + pad;
+}
+
+const BOX_HIT_TYPES = new Set(['line', 'arrow', 'rect', 'ellipse', 'zone', 'area', 'image']);
+
 function hitsAnn(a, x, y, tol) {
+  if (BOX_HIT_TYPES.has(a.type) && farFromBox(a, x, y, tol)) return false;
   const reach = reachBox(a);
   if (reach && !inBox(growBox(reach, tol), x, y)) return false;
   const L = toLocal(a, x, y);
@@ -109,20 +130,16 @@ function hitsAnn(a, x, y, tol) {
       return inBox(annBBox(a), L.x, L.y);
     case 'callout':
       return hitsCallout(a, x, y, tol);
-    case 'pen': case 'highlight': case 'mline': case 'pline': case 'angle': {
-      const pts = pointPairs(a.points);
-      return pts.length > 0 && nearPolyline(pts, x, y, tol + (a.type === 'highlight' ? 2 * sw : sw / 2), false);
-    }
+    case 'pen': case 'highlight': case 'mline': case 'pline': case 'angle':
+      return pointCountOf(a.points) > 0 && nearPolyline(a.points, x, y, tol + (a.type === 'highlight' ? 2 * sw : sw / 2), false);
     case 'rect': case 'cloud':
       return hitsBoxShape(a, L, tol);
     case 'ellipse':
       return hitsEllipse(a, L, tol);
     case 'zone': case 'area': case 'image':
       return inBox(growBox(cornerBox(a), tol), L.x, L.y);
-    case 'poly': case 'areapoly': {
-      const pts = pointPairs(a.points);
-      return pts.length > 0 && (insidePolygon(pts, x, y) || nearPolyline(pts, x, y, tol, true));
-    }
+    case 'poly': case 'areapoly':
+      return pointCountOf(a.points) > 0 && (insidePolygon(a.points, x, y) || nearPolyline(a.points, x, y, tol, true));
     case 'dim':
       return hitsDim(a, x, y, tol);
     case 'text':
