@@ -39,8 +39,9 @@ try {
     for (let i = 0; i < 10000; i++) list.push({ id: `b${i}`, color: '#e53935', layer: 'Markup', ...makers[i % makers.length](at()) });
     state.zoom = 0.25;
 
+    for (let i = 0; i < 30; i++) hitTest(2000, 500); // let the engine compile the walk first
     const times = [];
-    for (let i = 0; i < 60; i++) {
+    for (let i = 0; i < 200; i++) {
       const t0 = performance.now();
       if (hitTest(2000, 500) !== null) throw new Error('the probe point is not empty');
       times.push(performance.now() - t0);
