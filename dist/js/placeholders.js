@@ -2,11 +2,27 @@
 // deletes its stand-in here.
 
 function renderTabs() {}
-function drawAnnotations() {}
-function rebuildDisplayBitmap() {}
-function applyZoom() {}
+
+// Project files.
+const FILE_MAGIC = 'wq-annotator';
+async function openProject() { throw new Error('Project files cannot be opened yet'); }
+
+// Match mode, layers panel.
+function exitMatchMode() {}
+function renderLayers() {}
+
+// Selection looks, groups and match classes.
 function matchClass() { return null; }
 function selGroupGid() { return null; }
+function annBBoxWorld() { return null; }
+function groupOutlineBox() { return null; }
+function groupBlocker() { return null; }
+function groupHandles() { return []; }
+
+// Controls that follow the selection.
+function syncEllipseShadeBtn() {}
+function syncShapeStyleBar() {}
+function renderProps() {}
 
 // Editing: match mode, groups, selection windows, the text bar, counts and region capture.
 function matchClick() {}
