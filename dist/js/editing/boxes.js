@@ -8,18 +8,6 @@ function measureOnScreen(text, size, weight) {
   return textWidth(screenMeasureCtx(), fontText(size, weight), String(text));
 }
 
-// A line holds content when one of its runs is a fraction or has text; lines without content
-// count as no comment at all, so an untouched editor never stores an empty `rich`.
-function richHasText(rich) {
-  if (!Array.isArray(rich)) return false;
-  return rich.some((line) => Array.isArray(line) && line.some((r) => r && (
-    r.t == null ? r.fn != null || r.fd != null : String(r.t) !== '')));
-}
-
-function pinHasComment(a) {
-  return !!a.comment || richHasText(a.rich);
-}
-
 function growBox(b, pad) {
   return { x: b.x - pad, y: b.y - pad, w: b.w + 2 * pad, h: b.h + 2 * pad };
 }
