@@ -31,7 +31,7 @@ function textWidth(ctx, font, text) {
 }
 
 function richOf(a) {
-  if (Array.isArray(a.rich) && a.rich.length) return a.rich;
+  if (richHasText(a.rich)) return a.rich;
   const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
   return String(plain).split('\n').map((t) => [{ t, b: !!a.bold, i: !!a.italic, u: !!a.underline, c: null }]);
 }
