@@ -30,7 +30,7 @@ export async function useBlankSheet(page, doc = {}) {
 export async function useDesktop(page, { existing = [], saveAs = [] } = {}) {
   await page.evaluate(({ existing, saveAs }) => {
     window.zentrelHost = { invoke: async () => null };
-    window.log = { started: 0, writes: [], saveAs: [], recent: [], toasts: [] };
+    window.log = { started: 0, writes: [], saveAs: [], recent: [] };
     window.failWrite = null;
     window.holdWrite = null;
     window.zentrelSaveTo = async (path, blob) => {
@@ -46,12 +46,8 @@ export async function useDesktop(page, { existing = [], saveAs = [] } = {}) {
       return saveAs.shift();
     };
     window.rememberRecent = (path, name) => log.recent.push([path, name]);
-    const show = window.plainToast || (window.plainToast = toast);
-    window.toast = (msg, ms) => {
-      log.toasts.push([msg, ms || 0]);
-      show(msg, ms);
-    };
   }, { existing, saveAs });
+  await collectMessages(page);
 }
 
 // Answers the page's dialog that is showing (or will show) with a button or a typed text.
@@ -84,13 +80,13 @@ export async function saveByDownload(page) {
   return JSON.parse(Buffer.concat(chunks).toString('utf8'));
 }
 
-// Collects the page's messages in window.messages.
+// Collects the page's messages in window.messages as [text, time shown (0: the default)].
 export async function collectMessages(page) {
   await page.evaluate(() => {
     window.messages = [];
-    const show = toast;
+    const show = window.plainToast || (window.plainToast = toast);
     window.toast = (msg, ms) => {
-      window.messages.push(msg);
+      window.messages.push([msg, ms || 0]);
       show(msg, ms);
     };
   });

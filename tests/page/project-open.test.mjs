@@ -116,7 +116,7 @@ test('damaged files give the messages and leave the open document in place', asy
   for (const [name, text, message] of cases) {
     await page.evaluate(() => { window.messages.length = 0; });
     await openProjectFile(page, name, Buffer.from(text));
-    const got = await page.evaluate(() => ({ messages: window.messages, name: state.doc.name }));
+    const got = await page.evaluate(() => ({ messages: window.messages.map((m) => m[0]), name: state.doc.name }));
     assert.equal(got.messages.length, 1, name);
     if (typeof message === 'string') assert.equal(got.messages[0], message, name);
     else assert.match(got.messages[0], message, name);
@@ -204,5 +204,5 @@ test('a project too large for the engine says so before reading it', async () =>
     await loadFileObj(file);
     return window.messages;
   });
-  assert.deepEqual(got, ['Could not open file: The project is too large to open (the limit is 512 MB)']);
+  assert.deepEqual(got, [['Could not open file: The project is too large to open (the limit is 512 MB)', 0]]);
 });

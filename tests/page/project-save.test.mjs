@@ -99,7 +99,7 @@ test('desktop: quiet save, its failure, and Save As answers', async () => {
       window.failWrite = fail || null;
       const result = await saveProject(asNew, silent);
       const { name, path, pathConfirmed } = state.doc;
-      return { result, writes: log.writes.map((w) => w[0]), saveAs: log.saveAs, toasts: log.toasts,
+      return { result, writes: log.writes.map((w) => w[0]), saveAs: log.saveAs, toasts: window.messages,
         recent: log.recent, dirty: state.dirty, doc: { name, path, pathConfirmed } };
     }, c);
     if (!c.expect.doc) delete got.doc;
