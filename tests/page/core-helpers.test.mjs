@@ -4,16 +4,8 @@ import { pageSession } from './harness.mjs';
 
 const session = pageSession();
 
-// The frame supplies these elements; tests add bare ones where it does not (yet).
-const ensureFrameBits = () => {
-  for (const id of ['toast', 'dirtyDot']) {
-    if (!document.getElementById(id)) document.body.append(Object.assign(document.createElement('div'), { id }));
-  }
-};
-
 test('a newer toast replaces the older one and keeps its own full time; 0 means 2200 ms', async () => {
   const page = await session.open();
-  await page.evaluate(ensureFrameBits);
   await page.clock.install({ time: 0 });
   await page.clock.pauseAt(1000);
   const shown = () => page.evaluate(() => {
@@ -39,7 +31,6 @@ test('a newer toast replaces the older one and keeps its own full time; 0 means 
 
 test('setDirty shows the mark, follows the active tab and redraws the tab bar only on a change', async () => {
   const page = await session.open();
-  await page.evaluate(ensureFrameBits);
   const steps = await page.evaluate(() => {
     let redraws = 0;
     window.renderTabs = () => { redraws++; };

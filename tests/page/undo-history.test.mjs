@@ -58,9 +58,6 @@ test('a drag counts only beyond 2 screen pixels, and its step rests on the paylo
 test('undo drops the selection, repaints, and the edit buttons follow history and selection', async () => {
   const page = await session.open();
   const r = await page.evaluate((ids) => {
-    for (const id of ids) {
-      if (!document.getElementById(id)) document.body.append(Object.assign(document.createElement('button'), { id }));
-    }
     let repaints = 0;
     let wholeGroup = null;
     window.drawAnnotations = () => { repaints++; };

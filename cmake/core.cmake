@@ -1,0 +1,40 @@
+# The portable core of the host: no GTK, no X11; unit-tested without a display.
+
+# Names the single-copy lock and keys the web view's storage; a reverse-domain name of 23 characters.
+set(ZENTREL_APP_ID "com.zentrel.markup.desk" CACHE STRING "Application identifier")
+string(LENGTH "${ZENTREL_APP_ID}" _zm_app_id_length)
+if(NOT _zm_app_id_length EQUAL 23)
+  message(FATAL_ERROR "ZENTREL_APP_ID must be a reverse-domain name of 23 characters")
+endif()
+configure_file(src/core/build_settings.hpp.in ${CMAKE_BINARY_DIR}/generated/core/build_settings.hpp @ONLY)
+
+find_package(Threads REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+
+add_library(zentrel_core STATIC
+  src/core/app_config.cpp
+  src/core/atomic_save.cpp
+  src/core/base64.cpp
+  src/core/command_table.cpp
+  src/core/data_folder.cpp
+  src/core/diagnostic_log.cpp
+  src/core/dir_listing.cpp
+  src/core/dispatcher.cpp
+  src/core/environment.cpp
+  src/core/file_commands.cpp
+  src/core/inline_scripts.cpp
+  src/core/monitor_log.cpp
+  src/core/opened_file.cpp
+  src/core/os_error.cpp
+  src/core/page_files.cpp
+  src/core/places.cpp
+  src/core/startup_file.cpp
+  src/core/utf8.cpp
+  src/core/work_queue.cpp
+)
+target_include_directories(zentrel_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(zentrel_core PUBLIC
+  nlohmann_json::nlohmann_json ICU::uc PkgConfig::BROTLI PkgConfig::SODIUM Threads::Threads)

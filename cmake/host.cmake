@@ -1,0 +1,38 @@
+# The desktop program: the GTK/WebKitGTK layer over the core, with the page files compiled in.
+pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+
+# Build step: dist/ → Brotli-compressed blob and its table, with the inline scripts' hashes.
+add_executable(zentrel_embed tools/embed/embed_pages.cpp)
+target_link_libraries(zentrel_embed PRIVATE zentrel_core)
+
+file(GLOB_RECURSE ZM_DIST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/*)
+set(ZM_PAGES_CPP ${CMAKE_BINARY_DIR}/generated/pages.cpp)
+set(ZM_PAGES_BIN ${CMAKE_BINARY_DIR}/generated/pages.bin)
+add_custom_command(
+  OUTPUT ${ZM_PAGES_CPP} ${ZM_PAGES_BIN}
+  COMMAND zentrel_embed ${CMAKE_SOURCE_DIR}/dist ${ZM_PAGES_CPP} ${ZM_PAGES_BIN}
+  DEPENDS zentrel_embed ${ZM_DIST_FILES}
+  COMMENT "Embedding the page files"
+  VERBATIM)
+
+# The host's script object, kept as JavaScript and compiled in as a string.
+set(ZM_HOST_OBJECT_JS ${CMAKE_SOURCE_DIR}/src/platform/gtk/host_object.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZM_HOST_OBJECT_JS})
+file(READ ${ZM_HOST_OBJECT_JS} ZM_HOST_OBJECT_SOURCE)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/platform/gtk/host_object_js.hpp
+  CONTENT "#pragma once\n// Generated from host_object.js.\nnamespace zm {\ninline constexpr const char* kHostObjectJs = R\"zentreljs(@ZM_HOST_OBJECT_SOURCE@)zentreljs\";\n}\n"
+  @ONLY)
+
+add_executable(zentrel_markup
+  src/main.cpp
+  src/platform/gtk/app.cpp
+  src/platform/gtk/main_thread.cpp
+  src/platform/gtk/page_scheme.cpp
+  src/platform/gtk/web_window.cpp
+  ${ZM_PAGES_CPP})
+set_source_files_properties(${ZM_PAGES_CPP} PROPERTIES OBJECT_DEPENDS ${ZM_PAGES_BIN})
+target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT)
+if(TARGET zentrel_capture)
+  target_link_libraries(zentrel_markup PRIVATE zentrel_capture)
+endif()

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace zm {
+
+// One answer to the page: a JSON text, an English error text, or raw bytes.
+struct Reply {
+  enum class Kind { json, error, bytes };
+  Kind kind;
+  std::string body;
+
+  static Reply json(std::string text) { return {Kind::json, std::move(text)}; }
+  static Reply error(std::string text) { return {Kind::error, std::move(text)}; }
+  static Reply bytes(std::string data) { return {Kind::bytes, std::move(data)}; }
+  static Reply null() { return json("null"); }
+};
+
+enum class ArgType { text, optional_text, text_list };
+
+// Parameters are named in snake_case; the page writes them in camelCase.
+struct Param {
+  std::string name;
+  ArgType type;
+};
+
+std::string snake_to_camel(std::string_view snake);
+
+// Checked arguments, by parameter name.
+class Args {
+ public:
+  explicit Args(std::unordered_map<std::string, nlohmann::json> values) : values_(std::move(values)) {}
+  std::string text(const std::string& name) const;
+  std::optional<std::string> optional_text(const std::string& name) const;
+  std::vector<std::string> text_list(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, nlohmann::json> values_;
+};
+
+// Where a command runs: on the main thread as the call arrives, on the one worker that answers
+// file commands in the order they were asked, or as a task of its own.
+enum class Runs { main_thread, in_order, background };
+
+struct Command {
+  std::string name;
+  std::vector<Param> params;
+  Runs runs;
+  std::function<Reply(const Args&)> run;
+};
+
+struct PreparedCall {
+  const Command* command;
+  Args args;
+};
+
+// The commands the page may call. Other areas of the host add theirs with `add`.
+class CommandTable {
+ public:
+  void add(Command command);
+  // The command with its checked arguments, or the error reply for an unknown name or bad arguments.
+  std::variant<PreparedCall, Reply> prepare(std::string_view name, const nlohmann::json& args) const;
+
+ private:
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+std::string unknown_command_error(std::string_view name);
+
+// Runs a prepared call, turning anything it throws into an error reply.
+Reply run_command(const PreparedCall& call);
+
+}  // namespace zm

@@ -1,0 +1,69 @@
+#include "core/file_commands.hpp"
+
+#include "core/atomic_save.hpp"
+#include "core/base64.hpp"
+#include "core/diagnostic_log.hpp"
+#include "core/dir_listing.hpp"
+#include "core/opened_file.hpp"
+
+namespace zm {
+namespace {
+
+Reply opened_file_reply(const OpenedFile& file) {
+  std::string out;
+  out.reserve(file.data_b64.size() + file.path.size() * 2 + 64);
+  write_opened_file_json(file, out);
+  return Reply::json(std::move(out));
+}
+
+Reply read_file(const Args& args) {
+  auto loaded = load_file_b64(args.text("path"));
+  if (auto* error = std::get_if<std::string>(&loaded)) return Reply::error(std::move(*error));
+  return opened_file_reply(std::get<OpenedFile>(loaded));
+}
+
+Reply take_startup_file(HostState& state) {
+  const auto path = state.startup_file.take();
+  if (!path) return Reply::null();
+  auto loaded = load_file_b64(*path);
+  if (auto* file = std::get_if<OpenedFile>(&loaded)) return opened_file_reply(*file);
+  return Reply::null();
+}
+
+Reply list_dir(const Args& args, const PlaceSources& places) {
+  std::string out;
+  const auto path = args.optional_text("path");
+  if (!path) {
+    write_dir_listing_json(list_places(places), out);
+    return Reply::json(std::move(out));
+  }
+  auto listed = list_folder(*path);
+  if (auto* error = std::get_if<std::string>(&listed)) return Reply::error(std::move(*error));
+  write_dir_listing_json(std::get<DirListing>(listed), out);
+  return Reply::json(std::move(out));
+}
+
+Reply save_to_path(const Args& args) {
+  const std::string path = args.text("path");
+  const auto bytes = base64_decode(args.text("data_b64"));
+  if (!bytes) return Reply::error("The file content was damaged before saving.");
+  if (auto error = replace_file(path, *bytes)) return Reply::error("Could not save to " + path + ": " + *error);
+  return Reply::json(nlohmann::json(path).dump());
+}
+
+}  // namespace
+
+void add_file_commands(CommandTable& table, HostState& state, PlaceSources places) {
+  const Param path{"path", ArgType::text};
+  table.add({"read_file", {path}, Runs::in_order, read_file});
+  table.add({"path_exists", {path}, Runs::in_order,
+             [](const Args& a) { return Reply::json(path_exists(a.text("path")) ? "true" : "false"); }});
+  table.add({"list_dir", {{"path", ArgType::optional_text}}, Runs::in_order,
+             [places = std::move(places)](const Args& a) { return list_dir(a, places); }});
+  table.add({"take_startup_file", {}, Runs::in_order, [&state](const Args&) { return take_startup_file(state); }});
+  table.add({"snip_log_path", {}, Runs::in_order,
+             [](const Args&) { return Reply::json(nlohmann::json(snip_log_path().string()).dump()); }});
+  table.add({"save_to_path", {path, {"data_b64", ArgType::text}}, Runs::background, save_to_path});
+}
+
+}  // namespace zm

@@ -1,0 +1,90 @@
+#include "core/opened_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+
+#include "core/base64.hpp"
+#include "core/os_error.hpp"
+#include "core/utf8.hpp"
+
+namespace zm {
+namespace {
+
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string read_error(const std::string& path, const std::string& why) {
+  return "Could not read " + path + ": " + why;
+}
+
+std::string mb(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+std::string file_name_of(std::string_view path) {
+  while (true) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // "a/." names "a"; "a/.." and "/" name no file.
+    if (last == "." && slash != std::string_view::npos && slash > 0) {
+      path = path.substr(0, slash);
+      continue;
+    }
+    if (last.empty() || last == "." || last == "..") return "file";
+    return utf8_lossy(last);
+  }
+}
+
+std::variant<OpenedFile, std::string> load_file_b64(const std::string& path) {
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) return read_error(path, os_error_text(errno));
+  struct stat st {};
+  std::string bytes;
+  if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+      return read_error(path, "the file is too large to open (" + mb(st.st_size) + "; the most is " +
+                                  mb(kMaxFileBytes) + ")");
+    bytes.reserve(static_cast<size_t>(st.st_size));
+  }
+  char buf[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return read_error(path, os_error_text(errno));
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > kMaxFileBytes)
+      return read_error(path, "the file is too large to open (the most is " + mb(kMaxFileBytes) + ")");
+  }
+  OpenedFile out{file_name_of(path), path, {}};
+  base64_encode_append(bytes, out.data_b64);
+  return out;
+}
+
+void write_opened_file_json(const OpenedFile& file, std::string& out) {
+  out += "{\"name\":";
+  out += nlohmann::json(file.name).dump();
+  out += ",\"path\":";
+  out += nlohmann::json(file.path).dump();
+  out += ",\"data_b64\":\"";
+  out += file.data_b64;  // base64 needs no escaping
+  out += "\"}";
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace zm

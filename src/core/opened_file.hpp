@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zm {
+
+// The most a file may hold for the page to receive it: its base64 text stays under the size
+// that one string and one message of the web view are known to carry.
+inline constexpr uint64_t kMaxFileBytes = 360ull * 1024 * 1024;
+
+// A file's contents as the page receives them: {name, path, data_b64}.
+struct OpenedFile {
+  std::string name;
+  std::string path;
+  std::string data_b64;
+};
+
+// The last component of a path as UTF-8 (invalid sequences replaced), or "file" when it has none.
+std::string file_name_of(std::string_view path);
+
+// Reads a whole file; answers the OpenedFile or the error text "Could not read {path}: {error}".
+std::variant<OpenedFile, std::string> load_file_b64(const std::string& path);
+
+void write_opened_file_json(const OpenedFile& file, std::string& out);
+
+// True only for something that exists and is not a folder, links followed.
+bool path_exists(const std::string& path);
+
+}  // namespace zm

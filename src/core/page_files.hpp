@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zm {
+
+// One page file compiled into the program, Brotli-compressed, keyed by its path under dist/ with
+// a leading "/". `script_hashes` lists the policy sources of an HTML page's inline scripts.
+struct PageFile {
+  std::string_view path;
+  std::string_view brotli;
+  size_t size;
+  std::string_view script_hashes;
+};
+
+struct PageTable {
+  const PageFile* files;
+  size_t count;
+};
+
+// The table the build step generates from dist/.
+const PageTable& embedded_pages();
+
+struct PageResponse {
+  int status;
+  std::string content_type;
+  std::string body;
+  std::string policy;  // the content security policy to send with it
+};
+
+std::string content_type_for(std::string_view path);
+
+// What the scheme answers for a request path ("/" is the index page).
+PageResponse serve_page(const PageTable& table, std::string_view request_path, std::string_view base_policy);
+
+}  // namespace zm

@@ -1,0 +1,104 @@
+#include "platform/gtk/app.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/app_config.hpp"
+#include "core/data_folder.hpp"
+#include "core/diagnostic_log.hpp"
+#include "core/dispatcher.hpp"
+#include "core/file_commands.hpp"
+#include "core/host_state.hpp"
+#include "core/monitor_log.hpp"
+#include "core/startup_file.hpp"
+#include "platform/events.hpp"
+#include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/web_window.hpp"
+#include "platform/main_thread.hpp"
+
+namespace zm {
+namespace {
+
+// End-to-end tests only: a script file run in our pages at document start, beside the host's
+// script object and under the same content security policy. It opens no port and changes
+// nothing else; whoever can set this variable can already run programs as the user.
+std::string test_script() {
+  const char* file = std::getenv("ZENTREL_TEST_SCRIPT");
+  if (!file || !*file) return {};
+  std::ifstream in(file);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<MonitorInfo> monitors() {
+  std::vector<MonitorInfo> out;
+  GdkDisplay* display = gdk_display_get_default();
+  const int n = gdk_display_get_n_monitors(display);
+  for (int i = 0; i < n; ++i) {
+    GdkMonitor* m = gdk_display_get_monitor(display, i);
+    GdkRectangle g;
+    gdk_monitor_get_geometry(m, &g);
+    const int scale = gdk_monitor_get_scale_factor(m);
+    const char* model = gdk_monitor_get_model(m);
+    out.push_back({g.x * scale, g.y * scale, static_cast<uint32_t>(g.width * scale),
+                   static_cast<uint32_t>(g.height * scale), static_cast<double>(scale), model ? model : ""});
+  }
+  return out;
+}
+
+// The setup step: runs once on the main thread after the main window exists.
+void setup_app(HostState& state, const std::optional<std::string>& startup) {
+  state.startup_file.set(startup);
+  state.grab_slot.set(std::nullopt);
+  state.key_problem.set(std::nullopt);
+  state.key_state.set({});
+  for (const auto& line : monitor_log_lines(monitors())) snip_log(line);
+}
+
+WebKitWebContext* make_web_context() {
+  const auto storage = web_storage_paths(process_env(), app_config().identifier);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", storage.data.c_str(), "base-cache-directory", storage.cache.c_str(), nullptr);
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  g_object_unref(data);
+  register_page_scheme(context);
+  return context;
+}
+
+}  // namespace
+
+void emit_event(std::string_view name, std::string json_payload) {
+  post_to_main([name = std::string(name), payload = std::move(json_payload)] {
+    send_event_to_all_views(name, payload);
+  });
+}
+
+int app_main(int argc, char** argv) {
+  const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+
+  // X11 throughout: the screen and key services need it (XWayland on Wayland).
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "Zentrel Markup failed to start: cannot open the display\n");
+    return 1;
+  }
+
+  static HostState state;
+  CommandTable commands;
+  add_file_commands(commands, state);
+  Dispatcher dispatcher(commands, post_to_main);
+
+  WebKitWebContext* context = make_web_context();
+  open_web_window(context, dispatcher, {app_config().main_window, test_script()});
+  setup_app(state, startup);
+  gtk_main();
+  g_object_unref(context);
+  return 0;
+}
+
+}  // namespace zm

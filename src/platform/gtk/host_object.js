@@ -1,0 +1,87 @@
+// The host's script object, injected at document start into every page of ours: one frozen global
+// through which the page calls host commands, hears host events and reaches its window.
+(() => {
+  'use strict';
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zentrel;
+  if (!channel || window.zentrelHost) return;
+  // Taken now, before any page script could replace them.
+  const post = channel.postMessage.bind(channel);
+  const parse = JSON.parse;
+  const stringify = JSON.stringify;
+  const fromBase64 = Uint8Array.fromBase64;
+
+  // The host answers every call with a JSON envelope: {ok, value} or {ok: false, error}, or
+  // {ok, b64} for raw bytes. Only JSON travels; the page's arguments are serialised here.
+  function send(cmd, args) {
+    let message;
+    try {
+      message = stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+    } catch (e) {
+      return Promise.reject(new Error('The arguments of command ' + cmd + ' cannot be sent: ' + e.message));
+    }
+    return post(message).then((reply) => {
+      const answer = parse(reply);
+      if (!answer.ok) throw new Error(answer.error);
+      return 'b64' in answer ? fromBase64(answer.b64) : answer.value;
+    });
+  }
+
+  const listeners = new Map();
+  const closeListeners = new Set();
+
+  function listen(event, callback) {
+    if (typeof callback !== 'function') throw new TypeError('listen needs a function');
+    const name = String(event);
+    if (!listeners.has(name)) listeners.set(name, new Set());
+    const entry = (payload) => callback({ event: name, payload });
+    listeners.get(name).add(entry);
+    return () => { listeners.get(name).delete(entry); };
+  }
+
+  async function closeRequested() {
+    let prevented = false;
+    const event = Object.freeze({ preventDefault() { prevented = true; } });
+    for (const callback of [...closeListeners]) {
+      try { await callback(event); } catch (e) { console.error(e); }
+    }
+    if (!prevented) await send('window:destroy');
+  }
+
+  // Called by the host with the event name and its payload as JSON text.
+  function receive(name, payloadJson) {
+    if (name === 'window:close-requested') {
+      closeRequested();
+      return;
+    }
+    const set = listeners.get(name);
+    if (!set) return;
+    const payload = parse(payloadJson);
+    for (const entry of [...set]) {
+      try { entry(payload); } catch (e) { console.error(e); }
+    }
+  }
+
+  const currentWindow = Object.freeze({
+    label: '@WINDOW_LABEL@',
+    onCloseRequested(callback) {
+      if (typeof callback !== 'function') throw new TypeError('onCloseRequested needs a function');
+      closeListeners.add(callback);
+      if (closeListeners.size === 1) send('window:guard-close', { on: true });
+      return () => {
+        if (closeListeners.delete(callback) && closeListeners.size === 0) send('window:guard-close', { on: false });
+      };
+    },
+    close() { return send('window:close'); },
+    destroy() { return send('window:destroy'); },
+  });
+
+  const host = Object.freeze({
+    invoke: send,
+    listen,
+    window: currentWindow,
+    version: '@VERSION@',
+  });
+  const fixed = { writable: false, configurable: false, enumerable: false };
+  Object.defineProperty(window, 'zentrelHost', { value: host, ...fixed });
+  Object.defineProperty(window, '__zentrelHostEvent', { value: receive, ...fixed });
+})();

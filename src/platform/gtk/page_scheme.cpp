@@ -1,0 +1,44 @@
+#include "platform/gtk/page_scheme.hpp"
+
+#include <libsoup/soup.h>
+
+#include "core/app_config.hpp"
+#include "core/page_files.hpp"
+
+namespace zm {
+namespace {
+
+void serve(WebKitURISchemeRequest* request, gpointer) {
+  const auto& config = app_config();
+  const PageResponse page = serve_page(embedded_pages(), webkit_uri_scheme_request_get_path(request),
+                                       config.content_security_policy);
+  auto* body = new std::string(std::move(page.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(page.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response, page.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // fetch() sees Content-Type only when it is among these headers too.
+  soup_message_headers_append(headers, "Content-Type", page.content_type.c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", page.policy.c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+void register_page_scheme(WebKitWebContext* context) {
+  const std::string& scheme = app_config().scheme;
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace zm

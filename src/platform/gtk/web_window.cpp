@@ -1,0 +1,221 @@
+#include "platform/gtk/web_window.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "core/base64.hpp"
+#include "core/diagnostic_log.hpp"
+#include "platform/gtk/host_object_js.hpp"
+#include "platform/main_thread.hpp"
+
+namespace zm {
+
+struct WebWindow {
+  std::string label;
+  GtkWindow* window;
+  WebKitWebView* view;
+  WebKitUserContentManager* content;
+  Dispatcher* dispatcher;
+  bool close_guarded = false;
+};
+
+namespace {
+
+std::vector<WebWindow*>& windows() {
+  static std::vector<WebWindow*> all;
+  return all;
+}
+
+bool is_our_page(const char* uri) {
+  if (!uri) return false;
+  const std::string origin = app_config().origin + "/";
+  return std::string_view(uri).substr(0, origin.size()) == origin;
+}
+
+void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
+  JSCValue* value = jsc_value_new_string(context, text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
+std::string envelope(const Reply& r) {
+  switch (r.kind) {
+    case Reply::Kind::json: return "{\"ok\":true,\"value\":" + r.body + "}";
+    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + nlohmann::json(r.body).dump() + "}";
+    case Reply::Kind::bytes: break;
+  }
+  std::string out = "{\"ok\":true,\"b64\":\"";
+  base64_encode_append(r.body, out);
+  return out + "\"}";
+}
+
+void send_event(WebKitWebView* view, const std::string& name, const std::string& payload_json) {
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert(&args, "name", "s", name.c_str());
+  g_variant_dict_insert(&args, "payload", "s", payload_json.c_str());
+  // Arguments travel as values, so no script text is built from them.
+  webkit_web_view_call_async_javascript_function(view, "if (window.__zentrelHostEvent) __zentrelHostEvent(name, payload);",
+                                                 -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The window's own operations behind zentrelHost.window.
+Reply window_operation(WebWindow* w, std::string_view op, const nlohmann::json& args) {
+  if (op == "window:guard-close") {
+    w->close_guarded = args.is_object() && args.value("on", false);
+  } else if (op == "window:close") {
+    GtkWindow* window = w->window;
+    post_to_main([window] { gtk_window_close(window); });
+  } else if (op == "window:destroy") {
+    GtkWidget* window = GTK_WIDGET(w->window);
+    post_to_main([window] { gtk_widget_destroy(window); });
+  } else {
+    return Reply::error("Unknown command " + std::string(op) + ".");
+  }
+  return Reply::null();
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* w = static_cast<WebWindow*>(data);
+  JSCContext* context = jsc_value_get_context(message);
+  // Every call gets an answer: an unanswered call would leave the page's promise hanging.
+  if (!is_our_page(webkit_web_view_get_uri(w->view)) || !jsc_value_is_string(message)) {
+    reply_text(reply, context, envelope(Reply::error("Commands are accepted only from the program's own pages.")));
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(message);
+  const nlohmann::json call = nlohmann::json::parse(text, nullptr, false);
+  g_free(text);
+  if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+    reply_text(reply, context, envelope(Reply::error("A command call must name its command.")));
+    return TRUE;
+  }
+  const std::string name = call["cmd"];
+  const nlohmann::json args = call.value("args", nlohmann::json::object());
+  if (name.rfind("window:", 0) == 0) {
+    reply_text(reply, context, envelope(window_operation(w, name, args)));
+    return TRUE;
+  }
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(context);
+  w->dispatcher->dispatch(name, args, [reply, context](Reply r) {
+    reply_text(reply, context, envelope(r));
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
+  return TRUE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!is_our_page(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request))
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* w = static_cast<WebWindow*>(data);
+  if (!w->close_guarded) return FALSE;
+  // The page decides: its close guard may save first, then destroys the window itself.
+  send_event(w->view, "window:close-requested", "null");
+  return TRUE;
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* w = static_cast<WebWindow*>(data);
+  // A page that is gone cannot answer a close request; let the window close normally.
+  w->close_guarded = false;
+  snip_log("  ERR | the page of window '" + w->label + "' stopped (reason " + std::to_string(reason) + ")");
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  auto* w = static_cast<WebWindow*>(data);
+  auto& all = windows();
+  std::erase(all, w);
+  g_object_unref(w->content);
+  delete w;
+  if (all.empty()) gtk_main_quit();
+}
+
+std::string host_object_source(const WindowConfig& config) {
+  std::string js = kHostObjectJs;
+  const auto fill = [&](std::string_view marker, const std::string& value) {
+    const auto at = js.find(marker);
+    if (at != std::string::npos) js.replace(at, marker.size(), value);
+  };
+  fill("@WINDOW_LABEL@", config.label);
+  fill("@VERSION@", app_config().version);
+  return js;
+}
+
+void add_script(WebKitUserContentManager* content, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace
+
+WebWindow* open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
+  const WindowConfig& config = options.config;
+  auto* w = new WebWindow{config.label, nullptr, nullptr, webkit_user_content_manager_new(), &dispatcher};
+  webkit_user_content_manager_register_script_message_handler_with_reply(w->content, "zentrel", nullptr);
+  g_signal_connect(w->content, "script-message-with-reply-received::zentrel", G_CALLBACK(on_message), w);
+  add_script(w->content, host_object_source(config));
+  if (!options.extra_script.empty()) add_script(w->content, options.extra_script);
+
+  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                         w->content, nullptr));
+  g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w);
+  g_signal_connect(w->view, "permission-request", G_CALLBACK(on_permission_request), w);
+  g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), w);
+
+  w->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(w->window, config.title.c_str());
+  gtk_window_set_default_size(w->window, config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(w->window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
+  g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
+  g_signal_connect(w->window, "destroy", G_CALLBACK(on_destroy), w);
+  windows().push_back(w);
+
+  webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
+  gtk_widget_show_all(GTK_WIDGET(w->window));
+  return w;
+}
+
+GtkWindow* find_window(const std::string& label) {
+  for (auto* w : windows())
+    if (w->label == label) return w->window;
+  return nullptr;
+}
+
+void send_event_to_all_views(const std::string& name, const std::string& payload_json) {
+  for (auto* w : windows()) send_event(w->view, name, payload_json);
+}
+
+}  // namespace zm

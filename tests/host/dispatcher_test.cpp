@@ -1,0 +1,80 @@
+#include "core/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace zm {
+namespace {
+
+// Stands in for the event loop: collects posted functions and runs them on the test's thread.
+class FakeMainLoop {
+ public:
+  PostToMain poster() {
+    return [this](std::function<void()> f) {
+      std::lock_guard g(m_);
+      posted_.push_back(std::move(f));
+      cv_.notify_all();
+    };
+  }
+  // Runs posted work until `done` holds (or a generous time has passed).
+  void run_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::function<void()> f;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait_until(lock, deadline, [&] { return !posted_.empty(); });
+        if (posted_.empty()) continue;
+        f = std::move(posted_.front());
+        posted_.pop_front();
+      }
+      f();
+    }
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> posted_;
+};
+
+TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
+  CommandTable table;
+  table.add({"slow", {}, Runs::in_order, [](const Args&) {
+               std::this_thread::sleep_for(std::chrono::milliseconds(50));
+               return Reply::json("\"slow\"");
+             }});
+  table.add({"fast", {}, Runs::in_order, [](const Args&) { return Reply::json("\"fast\""); }});
+  table.add({"here", {}, Runs::main_thread, [](const Args&) { return Reply::json("\"here\""); }});
+  table.add({"task", {}, Runs::background, [](const Args&) { return Reply::json("\"task\""); }});
+
+  FakeMainLoop loop;
+  Dispatcher d(table, loop.poster());
+  const auto main_id = std::this_thread::get_id();
+  std::vector<std::string> order;
+  auto record = [&](Reply r) {
+    EXPECT_EQ(std::this_thread::get_id(), main_id);
+    order.push_back(r.body);
+  };
+  d.dispatch("slow", {}, record);
+  d.dispatch("fast", {}, record);
+  d.dispatch("here", {}, record);
+  d.dispatch("nope", {}, record);
+  d.dispatch("task", {}, record);
+  loop.run_until([&] { return order.size() == 5; });
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0], "\"here\"") << "main-thread commands answer at once";
+  EXPECT_EQ(order[1], "Unknown command nope.");
+  const auto slow = std::find(order.begin(), order.end(), "\"slow\"");
+  const auto fast = std::find(order.begin(), order.end(), "\"fast\"");
+  EXPECT_LT(slow, fast);
+  EXPECT_NE(std::find(order.begin(), order.end(), "\"task\""), order.end());
+}
+
+}  // namespace
+}  // namespace zm
