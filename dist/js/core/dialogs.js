@@ -54,7 +54,7 @@ function askShow(title, hint, preset, buttons, onKey) {
 function askText(title, hint, preset) {
   return askQueue(() => {
     const field = $('askInput');
-    const shown = askShow(title, hint, preset || '', [
+    const shown = askShow(title, hint, preset == null ? '' : String(preset), [
       { label: 'Cancel', kind: 'cancel', pick: () => null },
       { label: 'OK', kind: 'ok', pick: () => field.value },
     ], (e, answer) => {

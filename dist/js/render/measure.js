@@ -1,0 +1,64 @@
+// Measurement texts and labels. Calibration {scale, unit} is real units per document unit.
+
+const LABEL_PLATE = 'rgba(255,255,255,.93)';
+const numberFormats = new Map();
+
+// A number in the user's locale with at most 0, 1 or 2 decimals by its size.
+function formatReal(v) {
+  const decimals = v >= 100 ? 0 : v >= 10 ? 1 : 2;
+  let f = numberFormats.get(decimals);
+  if (!f) {
+    f = new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals });
+    numberFormats.set(decimals, f);
+  }
+  return f.format(v);
+}
+
+function docCalib() {
+  const c = state.doc && state.doc.calib;
+  return c && Number.isFinite(c.scale) ? c : null;
+}
+
+function formatMeasure(length) {
+  const c = docCalib();
+  if (!c) return '';
+  return formatReal(length * c.scale) + ' ' + c.unit;
+}
+
+function formatArea(px2) {
+  const c = docCalib();
+  if (!c) return '';
+  let v = px2 * c.scale * c.scale;
+  let unit = c.unit;
+  if (unit === 'mm') { v /= 1e6; unit = 'm'; }
+  else if (unit === 'cm') { v /= 1e4; unit = 'm'; }
+  return formatReal(v) + ' ' + unit + '²';
+}
+
+function areaLabel(px2) {
+  return formatArea(px2) || Math.round(px2).toLocaleString() + ' px²';
+}
+
+function polyAreaPx(points) {
+  let sum = 0;
+  const n = Math.floor(points.length / 2);
+  for (let i = 0; i < n; i++) {
+    const j = (i + 1) % n;
+    sum += points[2 * i] * points[2 * j + 1] - points[2 * j] * points[2 * i + 1];
+  }
+  return Math.abs(sum) / 2;
+}
+
+// A label centred on (cx, cy) on a white plate.
+function drawCenterLabel(ctx, label, cx, cy, size) {
+  ctx.save();
+  ctx.font = fontText(size, 600);
+  const w = ctx.measureText(label).width;
+  ctx.fillStyle = LABEL_PLATE;
+  ctx.fillRect(cx - w / 2 - 4, cy - 0.65 * size - 3, w + 8, 1.3 * size + 6);
+  ctx.fillStyle = '#111';
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  ctx.fillText(label, cx, cy);
+  ctx.restore();
+}

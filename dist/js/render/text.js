@@ -1,0 +1,152 @@
+// Rich-text layout for text notes, callouts and pin comments. Sizes are document units; a block's
+// positions are relative to its top-left corner, text placed with its top at y (baseline "top").
+
+const SUP_SCALE = 0.62;
+const FRAC_SCALE = 0.55;
+const LINE_STEP = 1.25;
+const TEXT_SIZE_DEFAULT = 24;
+const FONT_FAMILY = 'Aptos, "Segoe UI", sans-serif';
+const BULLET_LINE = /^\s*[•*-]\s+/;
+const BULLET_PIECE = '•  ';
+
+// Font text of the painter: optional italic, optional weight (600 or 700), size in px, family.
+function fontText(size, weight, italic) {
+  return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
+}
+
+// Width of text in a font, measured through the surface without leaving the font set on it.
+function textWidth(ctx, font, text) {
+  ctx.save();
+  ctx.font = font;
+  const w = ctx.measureText(text).width;
+  ctx.restore();
+  return w;
+}
+
+function richOf(a) {
+  if (Array.isArray(a.rich) && a.rich.length) return a.rich;
+  const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
+  return String(plain).split('\n').map((t) => [{ t, b: !!a.bold, i: !!a.italic, u: !!a.underline, c: null }]);
+}
+
+function runFontOf(r, size) {
+  const sz = r.v ? size * SUP_SCALE : size;
+  return { font: fontText(sz, r.b ? 600 : 0, r.i), sz };
+}
+
+const isFraction = (r) => r.t === undefined && ('fn' in r || 'fd' in r);
+const runText = (r) => (isFraction(r) ? String(r.fn ?? '') + '/' + String(r.fd ?? '') : String(r.t ?? ''));
+
+// Drops the first n characters of a line's text runs (fractions are left alone).
+function dropLeading(line, n) {
+  let left = n;
+  return line.map((r) => {
+    if (isFraction(r) || left <= 0) return r;
+    const t = String(r.t ?? '');
+    const k = Math.min(left, t.length);
+    left -= k;
+    return { ...r, t: t.slice(k) };
+  });
+}
+
+function lineAtoms(ctx, line, size) {
+  const atoms = [];
+  for (const r of line) {
+    if (isFraction(r)) {
+      const font = fontText(size * FRAC_SCALE, 600, r.i);
+      const fn = String(r.fn ?? '');
+      const fd = String(r.fd ?? '');
+      const wn = textWidth(ctx, font, fn);
+      const wd = textWidth(ctx, font, fd);
+      atoms.push({ frac: true, r, font, fn, fd, wn, wd, w: Math.max(wn, wd) + 0.16 * size, space: false });
+      continue;
+    }
+    const { font, sz } = runFontOf(r, size);
+    for (const piece of String(r.t ?? '').split(/(\s+)/)) {
+      if (!piece) continue;
+      atoms.push({ r, font, sz, t: piece, w: textWidth(ctx, font, piece), space: /^\s+$/.test(piece) });
+    }
+  }
+  return atoms;
+}
+
+function placeAtom(out, atom, x, y, size) {
+  const c = atom.r.c || null;
+  if (atom.frac) {
+    const sz = size * FRAC_SCALE;
+    const barY = y + 0.6 * size;
+    out.segs.push({ t: atom.fn, x: x + (atom.w - atom.wn) / 2, y: y + 0.02 * size, font: atom.font, c, sz });
+    out.segs.push({ t: atom.fd, x: x + (atom.w - atom.wd) / 2, y: barY + 0.06 * size, font: atom.font, c, sz });
+    out.rules.push({ x1: x + 0.02 * size, y1: barY, x2: x + atom.w - 0.02 * size, y2: barY, c, lw: Math.max(1, size / 22) });
+    return;
+  }
+  const v = atom.r.v;
+  const dy = v === 'sup' ? -0.06 * size : v === 'sub' ? 0.48 * size : 0;
+  out.segs.push({ t: atom.t, x, y: y + dy, font: atom.font, c, sz: atom.sz });
+  if (atom.r.u) {
+    const uy = y + dy + 1.06 * atom.sz;
+    out.rules.push({ x1: x, y1: uy, x2: x + atom.w, y2: uy, c, lw: Math.max(1, atom.sz / 14) });
+  }
+}
+
+// Lays out mark a's rich or plain text; ctx is used only to measure.
+function layoutText(ctx, a) {
+  const size = a.size || TEXT_SIZE_DEFAULT;
+  const lh = LINE_STEP * size;
+  const wrap = a.w > 2 * size ? a.w : 0;
+  const out = { segs: [], rules: [], w: 0, h: 0 };
+  let y = 0;
+  for (const source of richOf(a)) {
+    let line = Array.isArray(source) ? source : [];
+    let indent = 0;
+    const bullet = BULLET_LINE.exec(line.map(runText).join(''));
+    if (bullet) {
+      const font = fontText(size, 0, false);
+      out.segs.push({ t: BULLET_PIECE, x: 0, y, font, c: null, sz: size });
+      indent = textWidth(ctx, font, BULLET_PIECE);
+      out.w = Math.max(out.w, indent);
+      line = dropLeading(line, bullet[0].length);
+    }
+    let x = indent;
+    for (const atom of lineAtoms(ctx, line, size)) {
+      if (wrap && !atom.space && x > indent && x + atom.w > wrap) {
+        y += lh;
+        x = indent;
+      }
+      if (atom.space && wrap && x === indent) continue;
+      placeAtom(out, atom, x, y, size);
+      x += atom.w;
+      if (!atom.space) out.w = Math.max(out.w, x);
+    }
+    y += lh;
+  }
+  out.h = y;
+  return out;
+}
+
+// Paints a laid-out block with its top-left corner at (ox, oy); pieces first, then rules.
+function paintTextLayout(ctx, layout, ox, oy, colour) {
+  ctx.save();
+  ctx.textAlign = 'left';
+  ctx.textBaseline = 'top';
+  for (const s of layout.segs) {
+    ctx.font = s.font;
+    ctx.fillStyle = s.c || colour;
+    ctx.fillText(s.t, ox + s.x, oy + s.y);
+  }
+  ctx.setLineDash([]);
+  for (const r of layout.rules) {
+    ctx.beginPath();
+    ctx.moveTo(ox + r.x1, oy + r.y1);
+    ctx.lineTo(ox + r.x2, oy + r.y2);
+    ctx.lineWidth = r.lw;
+    ctx.strokeStyle = r.c || colour;
+    ctx.stroke();
+  }
+  ctx.restore();
+  return layout;
+}
+
+function drawTextBlock(ctx, a, ox, oy, fallback) {
+  return paintTextLayout(ctx, layoutText(ctx, a), ox, oy, fallback || a.color);
+}

@@ -1,0 +1,147 @@
+// Opening a drawing: routing a file by its name and type, building the document record and
+// resetting the document-bound state. Document units are pixels of the page bitmap; a PDF page is
+// rendered at PDF_RENDER_SCALE, so one PDF point is two units.
+
+const BASE_STROKE = 4;
+const BASE_TEXT = 50;
+const BLANK_SHEET_W = 3508;
+const BLANK_SHEET_H = 2480;
+const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/;
+// Sheet growth the next new document takes (set by the project loader and tab restore).
+let pendingSheetGrow = 1;
+
+// Controls that need an open document.
+const DOCUMENT_BUTTONS = [
+  'btnSave', 'btnSaveAs', 'btnExport', 'btnSaveExit', 'btnCopyView', 'btnClearAll', 'btnRotL', 'btnRotR',
+  'rotAngle', 'btnRotReset', 'btnSchedule', 'btnCompare', 'btnExcel', 'btnDetails', 'btnScale', 'btnPdfComments',
+];
+
+// Opens a file object ({name, type, arrayBuffer()}). Never throws: a failure becomes a message and
+// leaves the open document as it was.
+async function loadFileObj(file) {
+  try {
+    const name = file.name || 'file';
+    const lower = name.toLowerCase();
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (lower.endsWith('.json') || lower.endsWith('.zentrel')) {
+      const proj = JSON.parse(new TextDecoder().decode(bytes));
+      if (!proj || proj.app !== FILE_MAGIC) throw new Error('Not an annotator project file');
+      await openProject(proj);
+      return;
+    }
+    const type = file.type || '';
+    const b64 = bufToB64(bytes);
+    if (lower.endsWith('.pdf') || type === 'application/pdf') await openPdf(name, b64);
+    else if (type.startsWith('image/') || PICTURE_NAME.test(lower)) await openImage(name, type || 'image/png', b64);
+    else throw new Error('Unsupported file type — use an image, a PDF, or a saved project');
+  } catch (e) {
+    console.error(e);
+    toast('Could not open file: ' + (e && e.message ? e.message : String(e)));
+  }
+}
+
+function decodePicture(mime, b64) {
+  return new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onload = () => resolve(img);
+    img.onerror = () => reject(new Error('Image failed to decode'));
+    img.src = 'data:' + mime + ';base64,' + b64;
+  });
+}
+
+async function openImage(name, mime, b64, pages, rotation) {
+  const img = await decodePicture(mime, b64);
+  state.doc = { kind: 'image', name, mime, b64, img, numPages: 1, page: 1, rotation: rotation || 0 };
+  startDocument(pages, img.naturalWidth, img.naturalHeight);
+  await renderPage();
+}
+
+// The first page is rendered before anything is replaced, so a PDF that opens but cannot draw its
+// first page leaves the previous document in place.
+async function openPdf(name, b64, pages, rotation) {
+  const pdf = await pdfjsLib.getDocument({ data: b64ToBuf(b64), isEvalSupported: false }).promise;
+  let first;
+  try {
+    first = await pdfPageBitmap(pdf, 1);
+  } catch (e) {
+    pdf.destroy();
+    throw e;
+  }
+  state.doc = { kind: 'pdf', name, mime: 'application/pdf', b64, pdf, numPages: pdf.numPages, page: 1, rotation: rotation || 0 };
+  startDocument(pages, first.width, first.height);
+  showPageBitmap(first);
+}
+
+function whiteSheet(w, h) {
+  const c = document.createElement('canvas');
+  c.width = w;
+  c.height = h;
+  const ctx = c.getContext('2d');
+  ctx.fillStyle = '#ffffff';
+  ctx.fillRect(0, 0, w, h);
+  return c;
+}
+
+async function openCanvasDoc(proj) {
+  const p = proj || {};
+  const w = p.canvasW || BLANK_SHEET_W;
+  const h = p.canvasH || BLANK_SHEET_H;
+  state.doc = {
+    kind: 'canvas', name: p.name || 'Canvas.zentrel', mime: 'image/png', b64: null, img: whiteSheet(w, h),
+    numPages: 1, page: 1, rotation: p.rotation || 0, canvasW: w, canvasH: h,
+  };
+  startDocument(p.pages, w, h);
+  await renderPage();
+}
+
+function setShown(id, shown) {
+  const el = $(id);
+  if (el) el.style.display = shown ? '' : 'none';
+}
+
+// The common reset of a newly built document record.
+function startDocument(pages, w, h) {
+  state.doc.sheetGrow = pendingSheetGrow || 1;
+  pendingSheetGrow = 1;
+  exitMatchMode(true);
+  lastPastePoint = null;
+  state.pages = pages || {};
+  state.undoStack = [];
+  state.redoStack = [];
+  state.selected = null;
+  state.multi = [];
+  state.assets = {};
+  state.docW = w;
+  state.docH = h;
+  applyScaleDefaults(w, h);
+  setDirty(false);
+  setShown('dropzone', false);
+  setShown('stage', true);
+  for (const id of DOCUMENT_BUTTONS) {
+    const el = $(id);
+    if (el) el.disabled = false;
+  }
+  state.layers = [{ name: 'Markup', visible: true }];
+  state.activeLayer = 'Markup';
+  state.compare = null;
+  $('comparePanel')?.classList.remove('show');
+  renderLayers();
+  state._needFit = true;
+  setShown('pageNav', state.doc.numPages > 1);
+  updateUndoButtons();
+  zoomFit();
+}
+
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+
+// Markup sized in plain pixels would be specks on a large photograph, so the defaults follow the
+// drawing's size.
+function applyScaleDefaults(w, h) {
+  state.docUnit = clamp(Math.min(w, h) / 900, 1, 8);
+  state.stroke = clamp(Math.round(BASE_STROKE * state.docUnit), 1, 60);
+  state.textSize = clamp(Math.round(BASE_TEXT * state.docUnit), 8, 200);
+  const sw = $('strokeWidth');
+  if (sw) sw.value = state.stroke;
+  const ts = $('textSize');
+  if (ts) ts.value = state.textSize;
+}

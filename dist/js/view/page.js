@@ -1,0 +1,132 @@
+// Showing the current page: PDF page rendering, baking the rotation into the page bitmap, turning
+// the page with its markup, and paging.
+
+// Renders page n of an open pdf.js document on white at PDF_RENDER_SCALE.
+async function pdfPageBitmap(pdf, n) {
+  const page = await pdf.getPage(n);
+  const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
+  const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
+  await page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' }).promise;
+  return c;
+}
+
+// Renders the current page and lays it out. A PDF page that fails to render rejects.
+async function renderPage() {
+  const doc = state.doc;
+  if (!doc) return;
+  showPageBitmap(doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, doc.page) : doc.img);
+}
+
+function showPageBitmap(bitmap) {
+  const doc = state.doc;
+  doc._srcBitmap = bitmap;
+  rebuildDisplayBitmap();
+  if (state._needFit) {
+    state._needFit = false;
+    zoomFit();
+  } else {
+    applyZoom();
+  }
+  const info = $('fileInfo');
+  if (info) {
+    let text = doc.name + ' — ' + state.docW + '×' + state.docH;
+    if (doc.kind === 'pdf') text += ' (page ' + doc.page + '/' + doc.numPages + ')';
+    info.textContent = text;
+  }
+  const pageInfo = $('pageInfo');
+  if (pageInfo) pageInfo.textContent = 'Page ' + doc.page + ' / ' + doc.numPages;
+  const hint = $('hint');
+  if (hint) hint.textContent = 'Draw with the toolbar tools · Esc returns to Select · Ctrl+S saves · F1 for help';
+}
+
+// Bakes the rotation into the page bitmap, always from the unturned source, and derives the sheet.
+function rebuildDisplayBitmap() {
+  const doc = state.doc;
+  const src = doc._srcBitmap;
+  if (!src) return;
+  const sw = src.naturalWidth || src.width;
+  const sh = src.naturalHeight || src.height;
+  const r = (doc.rotation || 0) * Math.PI / 180;
+  const cos = Math.abs(Math.cos(r));
+  const sin = Math.abs(Math.sin(r));
+  const w = Math.max(1, Math.round(sw * cos + sh * sin));
+  const h = Math.max(1, Math.round(sw * sin + sh * cos));
+  const bmp = whiteSheet(w, h);
+  const ctx = bmp.getContext('2d');
+  ctx.translate(w / 2, h / 2);
+  ctx.rotate(r);
+  ctx.drawImage(src, -sw / 2, -sh / 2, sw, sh);
+  doc._pageBitmap = bmp;
+  doc.bmpW = w;
+  doc.bmpH = h;
+  const grow = doc.sheetGrow || 1;
+  state.docW = Math.round(w * grow);
+  state.docH = Math.round(h * grow);
+}
+
+// Moves one mark for a page turn: turnPt carries a point from the old page to the turned one.
+function turnMark(a, turnPt, rad) {
+  if (Array.isArray(a.points)) {
+    for (let i = 0; i + 1 < a.points.length; i += 2) {
+      [a.points[i], a.points[i + 1]] = turnPt(a.points[i], a.points[i + 1]);
+    }
+  }
+  const rotatable = ROTATABLE.has(a.type);
+  if ('x1' in a) {
+    if (rotatable) {
+      // A rotatable box keeps its size and turns about its centre through rot; turning its
+      // corners as well would turn it twice.
+      const cx = (a.x1 + a.x2) / 2;
+      const cy = (a.y1 + a.y2) / 2;
+      const [nx, ny] = turnPt(cx, cy);
+      a.x1 += nx - cx; a.x2 += nx - cx;
+      a.y1 += ny - cy; a.y2 += ny - cy;
+    } else {
+      [a.x1, a.y1] = turnPt(a.x1, a.y1);
+      [a.x2, a.y2] = turnPt(a.x2, a.y2);
+    }
+  }
+  if ('x' in a && 'y' in a) [a.x, a.y] = turnPt(a.x, a.y);
+  if (rotatable) a.rot = (a.rot || 0) + rad;
+}
+
+// Turns the page and all markup by deg degrees, clockwise positive; one undo step.
+function rotateBy(deg) {
+  const doc = state.doc;
+  if (!doc || !deg) return;
+  commitTextEntry();
+  snapshot();
+  const ox = doc.bmpW / 2;
+  const oy = doc.bmpH / 2;
+  doc.rotation = (((doc.rotation || 0) + deg) % 360 + 360) % 360;
+  rebuildDisplayBitmap();
+  const nx = doc.bmpW / 2;
+  const ny = doc.bmpH / 2;
+  const rad = deg * Math.PI / 180;
+  const cos = Math.cos(rad);
+  const sin = Math.sin(rad);
+  const turnPt = (x, y) => [nx + (x - ox) * cos - (y - oy) * sin, ny + (x - ox) * sin + (y - oy) * cos];
+  for (const list of Object.values(state.pages)) {
+    for (const a of list || []) turnMark(a, turnPt, rad);
+  }
+  state.selected = null;
+  state.multi = [];
+  updateUndoButtons();
+  setDirty(true);
+  zoomFit();
+  toast('Rotated ' + Math.abs(deg) + '° ' + (deg > 0 ? 'clockwise' : 'anticlockwise'));
+}
+
+// Shows page n of a PDF, clamped to the document.
+async function gotoPage(n) {
+  const doc = state.doc;
+  if (!doc || doc.kind !== 'pdf') return;
+  const page = clamp(Math.round(n), 1, doc.numPages);
+  if (page === doc.page) return;
+  commitTextEntry();
+  state.selected = null;
+  state.multi = [];
+  updateUndoButtons();
+  doc.page = page;
+  await renderPage();
+}
