@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`. Both do their own set-up.
 BUILD := build
 JOBS := $(shell nproc)
+# Each page-test file runs its own browser: half the cores keeps them from starving each other.
+PAGE_JOBS := $(shell echo $$(( $$(nproc) / 2 > 0 ? $$(nproc) / 2 : 1 )))
 XVFB := xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 
 .PHONY: setup build run test check test-host test-page test-e2e bench
@@ -27,7 +29,7 @@ test-host: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-page: setup
-	node --test --test-concurrency=$(JOBS) tests/page/
+	node --test --test-concurrency=$(PAGE_JOBS) tests/page/
 
 test-e2e: build
 	@if ls tests/e2e/*.test.mjs >/dev/null 2>&1; then \

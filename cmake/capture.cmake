@@ -10,6 +10,11 @@ add_library(zentrel_capture STATIC
   src/core/capture_picture.cpp
   src/core/clipboard_bitmaps.cpp
   src/core/png_encode.cpp
+  src/platform/gtk/x11_clipboard.cpp
+  src/platform/gtk/x11_display.cpp
+  src/region_snip.cpp
+  src/screengrab.cpp
+  src/snipwin.cpp
 )
 target_include_directories(zentrel_capture PUBLIC src)
 target_link_libraries(zentrel_capture PUBLIC PNG::PNG PkgConfig::CAPTURE_X11 Threads::Threads)
@@ -24,3 +29,11 @@ add_executable(capture_tests
 )
 target_link_libraries(capture_tests PRIVATE zentrel_capture GTest::gtest_main)
 gtest_discover_tests(capture_tests)
+
+# Starts snips without the desktop program, for tests/e2e/snip*.test.mjs.
+add_executable(snip_driver tests/e2e/snip_driver.cpp)
+target_link_libraries(snip_driver PRIVATE zentrel_capture)
+
+# Capture and PNG timings for bench/capture.mjs.
+add_executable(capture_bench bench/capture_bench.cpp)
+target_link_libraries(capture_bench PRIVATE zentrel_capture)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zm {
+
 namespace {
 
 // The columns [from, to) of one virtual-screen row that a monitor covers, clipped to the picture.
@@ -54,3 +56,5 @@ std::optional<std::vector<uint8_t>> crop_picture(const std::vector<uint8_t>& rgb
   }
   return out;
 }
+
+}  // namespace zm

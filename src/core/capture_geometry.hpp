@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace zm {
+
 struct PixelRect {
   int32_t x = 0;
   int32_t y = 0;
@@ -42,3 +44,5 @@ void paint_uncovered_areas(std::vector<uint8_t>& rgb, int32_t width, int32_t hei
 // inside both the picture's width and height (a box may fit the byte range and still wrap across rows).
 std::optional<std::vector<uint8_t>> crop_picture(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                  const PictureBox& box);
+
+}  // namespace zm

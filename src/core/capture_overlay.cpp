@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace zm {
+
 void SnipGesture::press(int32_t x, int32_t y) {
   anchor_x_ = current_x_ = x;
   anchor_y_ = current_y_ = y;
@@ -50,3 +52,5 @@ std::vector<PixelRect> veil_bands(int32_t width, int32_t height, const std::opti
   add(b.right, b.top, width - b.right, b.height());
   return bands;
 }
+
+}  // namespace zm

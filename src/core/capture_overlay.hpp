@@ -8,6 +8,8 @@
 
 #include "core/capture_geometry.hpp"
 
+namespace zm {
+
 // A box smaller than this in either direction is taken for a slip of the hand.
 inline constexpr int32_t kSmallestBoxSide = 8;
 
@@ -41,3 +43,5 @@ class SnipGesture {
 // The bands (x, y, width, height) that the veil covers: all of the picture when no box is started, else up
 // to four bands around the box, none of them empty.
 std::vector<PixelRect> veil_bands(int32_t width, int32_t height, const std::optional<PictureBox>& box);
+
+}  // namespace zm

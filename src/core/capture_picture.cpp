@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace zm {
+
 namespace {
 
 struct Channel {
@@ -77,3 +79,5 @@ void rgb_to_screen_pixels(const uint8_t* rgb, int32_t width, int32_t height, con
     store_word(pixels, w, layout.most_significant_byte_first);
   }
 }
+
+}  // namespace zm

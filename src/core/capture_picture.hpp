@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zm {
+
 struct ScreenPicture {
   std::vector<uint8_t> png;  // the whole picture as a PNG; empty unless the caller asked for it
   std::vector<uint8_t> rgb;  // exactly width * height * 3 bytes
@@ -30,3 +32,5 @@ void screen_pixels_to_rgb(const uint8_t* pixels, size_t stride, int32_t width, i
 // Packed RGB to screen pixels (rows width * 4 bytes apart); bits outside the three masks are set.
 void rgb_to_screen_pixels(const uint8_t* rgb, int32_t width, int32_t height, const PixelLayout& layout,
                           uint8_t* pixels);
+
+}  // namespace zm

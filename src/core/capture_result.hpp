@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+namespace zm {
+
 template <class T>
 class CaptureResult {
  public:
@@ -21,3 +23,5 @@ class CaptureResult {
   CaptureResult(std::in_place_index_t<1> tag, std::string text) : state_(tag, std::move(text)) {}
   std::variant<T, std::string> state_;
 };
+
+}  // namespace zm

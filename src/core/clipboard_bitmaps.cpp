@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zm {
+
 namespace {
 
 constexpr uint32_t kBiRgb = 0;
@@ -100,3 +102,5 @@ std::vector<uint8_t> bmp_file_bytes(const std::vector<uint8_t>& rgb, int32_t wid
   put_dib24(out.data() + kBmpFileHeaderSize, rgb, width, height);
   return out;
 }
+
+}  // namespace zm

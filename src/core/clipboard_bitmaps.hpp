@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zm {
+
 inline constexpr uint32_t kDibV5HeaderSize = 124;
 inline constexpr uint32_t kDibHeaderSize = 40;
 inline constexpr uint32_t kBmpFileHeaderSize = 14;
@@ -28,3 +30,5 @@ std::vector<uint8_t> bmp_file_bytes(const std::vector<uint8_t>& rgb, int32_t wid
 
 // Bytes a row of the 24-bit form takes: width * 3 rounded up to a multiple of 4.
 uint32_t dib24_stride(int32_t width);
+
+}  // namespace zm

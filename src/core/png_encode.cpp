@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <string>
 
+namespace zm {
+
 namespace {
 
 struct Sink {
@@ -59,3 +61,5 @@ CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, 
   png_destroy_write_struct(&png, &info);
   return std::move(sink.bytes);
 }
+
+}  // namespace zm

@@ -6,6 +6,8 @@
 
 #include "core/capture_result.hpp"
 
+namespace zm {
+
 // zlib level, libpng filter set and zlib strategy. The defaults were measured on screen pictures
 // (bench/capture): one UP filter and level 1 encode about twice as fast as libpng's own choice for a
 // few percent more bytes.
@@ -18,3 +20,5 @@ struct PngSettings {
 // The PNG file, or the encoder's own text when it refuses.
 CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                const PngSettings& settings = {});
+
+}  // namespace zm

@@ -2,6 +2,8 @@
 
 #include "core/capture_geometry.hpp"
 
+using namespace zm;
+
 namespace {
 
 // A picture whose every pixel is distinct, so that a crop or a mask that touches the wrong pixel shows.

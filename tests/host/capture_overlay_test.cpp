@@ -2,6 +2,8 @@
 
 #include "core/capture_overlay.hpp"
 
+using namespace zm;
+
 namespace {
 
 struct DragCase {

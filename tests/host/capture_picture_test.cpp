@@ -2,6 +2,8 @@
 
 #include "core/capture_picture.hpp"
 
+using namespace zm;
+
 namespace {
 
 struct LayoutCase {

@@ -4,6 +4,8 @@
 
 #include "core/png_encode.hpp"
 
+using namespace zm;
+
 namespace {
 
 // Reads a PNG back with libpng's own simplified reader.

@@ -2,6 +2,8 @@
 
 #include "core/clipboard_bitmaps.hpp"
 
+using namespace zm;
+
 namespace {
 
 uint32_t u32(const std::vector<uint8_t>& b, size_t at) {

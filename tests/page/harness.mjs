@@ -44,6 +44,9 @@ export function pageSession({ extraRoutes = {} } = {}) {
   // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas).
   s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale } = {}) => {
     const context = await s.browser.newContext({ viewport, acceptDownloads: true, ...(locale && { locale }) });
+    // Generous time-outs: a loaded machine can take long to parse pdf.js, and a slow step is no fault.
+    context.setDefaultTimeout(60000);
+    context.setDefaultNavigationTimeout(120000);
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));

@@ -97,7 +97,8 @@ function layoutText(ctx, a) {
   const out = { segs: [], rules: [], w: 0, h: 0 };
   let y = 0;
   for (const source of richOf(a)) {
-    let line = Array.isArray(source) ? source : [];
+    // Runs damaged in a file (not records) are left out rather than failing the whole note.
+    let line = Array.isArray(source) ? source.filter((r) => r && typeof r === 'object') : [];
     let indent = 0;
     const bullet = BULLET_LINE.exec(line.map(runText).join(''));
     if (bullet) {

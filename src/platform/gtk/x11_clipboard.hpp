@@ -1,0 +1,22 @@
+// The X11 clipboard as this program's own selection owner. On X11 clipboard data lives in the program that
+// offers it, so a thread of ours keeps answering requests for the last picture put there until another
+// program takes the clipboard or this program ends. Large forms travel in pieces (the INCR protocol).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zm {
+
+struct ClipboardForm {
+  std::string mime_type;  // the X target, e.g. "image/png"
+  std::vector<uint8_t> bytes;
+};
+
+// Takes the clipboard (the CLIPBOARD selection) with these forms in place of whatever it held. Answers an
+// error text, or none once the clipboard is ours. Safe to call from any thread.
+std::optional<std::string> offer_on_clipboard(std::vector<ClipboardForm> forms);
+
+}  // namespace zm

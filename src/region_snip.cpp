@@ -1,0 +1,36 @@
+#include "region_snip.hpp"
+
+#include <system_error>
+#include <thread>
+
+#include "screengrab.hpp"
+
+namespace zm {
+
+std::optional<std::string> start_region_snip(const SnipHost& host) {
+  host.log("--- snip started");
+  if (SNIP_OPEN.exchange(true)) {
+    host.log("  rs  | ignored: a snip is already open");
+    return std::nullopt;
+  }
+  // No PNG of the whole screen: only the box the user chooses is ever encoded.
+  auto capture = capture_virtual_screen(monitor_rects(), PngWanted::no);
+  if (!capture.ok()) {
+    SNIP_OPEN.store(false);
+    return capture.error();
+  }
+  ScreenPicture& picture = capture.value();
+  host.log("  rs  | overlay: desktop " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+           " at (" + std::to_string(picture.left) + "," + std::to_string(picture.top) + ")");
+  try {
+    std::thread(run_snip_overlay, host, std::move(picture.rgb), picture.left, picture.top, picture.width,
+                picture.height)
+        .detach();
+  } catch (const std::system_error&) {
+    SNIP_OPEN.store(false);
+    return "The snip window could not be opened. Try again.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace zm

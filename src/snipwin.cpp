@@ -1,0 +1,308 @@
+#include "snipwin.hpp"
+
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrender.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "core/capture_overlay.hpp"
+#include "core/capture_picture.hpp"
+#include "core/png_encode.hpp"
+#include "platform/gtk/x11_display.hpp"
+#include "screengrab.hpp"
+
+// Windows keeps the overlay out of screen captures through its window display affinity and measures
+// windows by their compositor bounds; X11 has neither, and the overlay needs neither: it is shown only
+// after the screen was copied.
+
+namespace zm {
+
+std::atomic<bool> SNIP_OPEN{false};
+
+namespace {
+
+constexpr long kEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                         FocusChangeMask | StructureNotifyMask;
+// Rows uploaded at a time, so that the 32-bit copy of a large screen never exists whole.
+constexpr int32_t kUploadRows = 128;
+
+std::string x_error_text(Display* display, int code) {
+  char text[160] = {};
+  XGetErrorText(display, code, text, sizeof text - 1);
+  return std::string(text) + " (" + std::to_string(code) + ")";
+}
+
+class Overlay {
+ public:
+  Overlay(const SnipHost& host, std::vector<uint8_t> picture, int32_t left, int32_t top, int32_t width,
+          int32_t height)
+      : host_(host), picture_(std::move(picture)), left_(left), top_(top), width_(width), height_(height) {}
+  ~Overlay();
+
+  // Shows the overlay; answers the failure message when it cannot.
+  std::optional<std::string> open();
+  // Handles input until the overlay closes.
+  void run();
+
+ private:
+  std::optional<std::string> upload_frozen_picture(Visual* visual, int depth);
+  void take_input();
+  void handle(XEvent& event);
+  void finish_drag();
+  void paint();
+  void close() { open_ = false; }
+
+  const SnipHost& host_;
+  std::vector<uint8_t> picture_;
+  int32_t left_, top_, width_, height_;
+  X11Display x_;
+  Window window_ = 0;
+  Cursor cursor_ = 0;
+  Pixmap frozen_ = 0;
+  Pixmap back_ = 0;
+  Picture back_picture_ = 0;
+  GC gc_ = nullptr;
+  unsigned long outline_pixel_ = 0;
+  SnipGesture gesture_;
+  bool open_ = true;
+};
+
+Overlay::~Overlay() {
+  if (!x_.ok()) return;
+  Display* d = x_.get();
+  XUngrabPointer(d, CurrentTime);
+  XUngrabKeyboard(d, CurrentTime);
+  if (back_picture_) XRenderFreePicture(d, back_picture_);
+  if (back_) XFreePixmap(d, back_);
+  if (frozen_) XFreePixmap(d, frozen_);
+  if (gc_) XFreeGC(d, gc_);
+  if (window_) XDestroyWindow(d, window_);
+  if (cursor_) XFreeCursor(d, cursor_);
+  XSync(d, False);
+}
+
+std::optional<std::string> Overlay::open() {
+  if (!x_.ok()) return "could not open the display";
+  Display* d = x_.get();
+  const int screen = DefaultScreen(d);
+  Visual* visual = DefaultVisual(d, screen);
+  const int depth = DefaultDepth(d, screen);
+
+  cursor_ = XCreateFontCursor(d, XC_crosshair);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // on top of everything, unmanaged, no taskbar entry
+  attributes.background_pixmap = None;  // painting covers every pixel: nothing to erase first
+  attributes.cursor = cursor_;
+  attributes.event_mask = kEvents;
+  window_ = XCreateWindow(d, x_.root(), left_, top_, width_, height_, 0, depth, InputOutput, visual,
+                          CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
+  if (int code = x_.take_error(); code != 0 || !window_) {
+    return "could not create the overlay: " + x_error_text(d, code);
+  }
+  XStoreName(d, window_, "Choose an area");
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+
+  if (auto failure = upload_frozen_picture(visual, depth)) return "image buffer: " + *failure;
+  back_ = XCreatePixmap(d, window_, width_, height_, depth);
+  XRenderPictFormat* format = XRenderFindVisualFormat(d, visual);
+  if (format) back_picture_ = XRenderCreatePicture(d, back_, format, 0, nullptr);
+  if (int code = x_.take_error(); code != 0 || !back_picture_) {
+    return "image buffer: " + x_error_text(d, code);
+  }
+
+  XMapRaised(d, window_);
+  XEvent event;
+  do {
+    XWindowEvent(d, window_, StructureNotifyMask, &event);
+  } while (event.type != MapNotify);
+  take_input();
+
+  Window child;
+  int x = 0, y = 0;
+  XWindowAttributes shown{};
+  XGetWindowAttributes(d, window_, &shown);
+  XTranslateCoordinates(d, window_, x_.root(), 0, 0, &x, &y, &child);
+  host_.log("  rs  | overlay window " + std::to_string(x) + "," + std::to_string(y) + " " +
+            std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  (asked " + std::to_string(left_) +
+            "," + std::to_string(top_) + " " + std::to_string(width_) + "x" + std::to_string(height_) + ")");
+  return std::nullopt;
+}
+
+std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int depth) {
+  Display* d = x_.get();
+  frozen_ = XCreatePixmap(d, window_, width_, height_, depth);
+  const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
+                           static_cast<uint32_t>(visual->blue_mask), false};
+  outline_pixel_ = 0;
+  rgb_to_screen_pixels(kOutlineRgb, 1, 1, layout, reinterpret_cast<uint8_t*>(&outline_pixel_));
+  for (int32_t row = 0; row < height_; row += kUploadRows) {
+    const int32_t rows = std::min(kUploadRows, height_ - row);
+    auto* strip = static_cast<char*>(std::malloc(static_cast<size_t>(width_) * rows * 4));
+    if (!strip) return "not enough memory";
+    XImage* image = XCreateImage(d, visual, depth, ZPixmap, 0, strip, width_, rows, 32, width_ * 4);
+    if (!image || image->bits_per_pixel != 32) {
+      if (image) XDestroyImage(image);
+      else std::free(strip);
+      return "the display's pixel format is not supported";
+    }
+    image->byte_order = LSBFirst;  // as filled below; Xlib reorders for the server when it differs
+    rgb_to_screen_pixels(picture_.data() + static_cast<size_t>(width_) * 3 * row, width_, rows, layout,
+                         reinterpret_cast<uint8_t*>(strip));
+    XPutImage(d, frozen_, gc_, image, 0, 0, 0, row, width_, rows);
+    XDestroyImage(image);  // frees the strip too
+  }
+  if (int code = x_.take_error(); code != 0) return x_error_text(d, code);
+  return std::nullopt;
+}
+
+// Focus and both grabs. A grab can be refused for a moment while the snip key that started us is still
+// held (the key's own grab), so it is tried again for a short while.
+void Overlay::take_input() {
+  Display* d = x_.get();
+  XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  bool keyboard = false, pointer = false;
+  while (!(keyboard && pointer) && std::chrono::steady_clock::now() < give_up) {
+    if (!keyboard) {
+      keyboard = XGrabKeyboard(d, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    }
+    if (!pointer) {
+      pointer = XGrabPointer(d, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                             GrabModeAsync, GrabModeAsync, None, cursor_, CurrentTime) == GrabSuccess;
+    }
+    if (!(keyboard && pointer)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void Overlay::run() {
+  paint();
+  while (open_) {
+    XEvent event;
+    XNextEvent(x_.get(), &event);
+    handle(event);
+  }
+}
+
+void Overlay::handle(XEvent& event) {
+  Display* d = x_.get();
+  switch (event.type) {
+    case Expose:
+      if (event.xexpose.count == 0) paint();
+      break;
+    case KeyPress:
+      if (XLookupKeysym(&event.xkey, 0) == XK_Escape) {
+        host_.log("  rs  | cancelled with Esc");
+        close();
+      }
+      break;
+    case ButtonPress:
+      if (event.xbutton.button == Button3) close();
+      if (event.xbutton.button == Button1) {
+        gesture_.press(event.xbutton.x, event.xbutton.y);
+        paint();
+      }
+      break;
+    case MotionNotify: {
+      // Only the latest position matters: skip the moves queued behind it.
+      while (XCheckTypedWindowEvent(d, window_, MotionNotify, &event)) {
+      }
+      if (gesture_.move(event.xmotion.x, event.xmotion.y)) paint();
+      break;
+    }
+    case ButtonRelease:
+      if (event.xbutton.button == Button1) {
+        gesture_.move(event.xbutton.x, event.xbutton.y);
+        finish_drag();
+      }
+      break;
+    case FocusOut:
+      // Focus moving to another window closes the overlay; the focus events of our own grabs do not.
+      if ((event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) &&
+          event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer) {
+        close();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Overlay::finish_drag() {
+  switch (gesture_.release()) {
+    case SnipGesture::Release::box:
+      copy_box_to_clipboard(host_, picture_, width_, height_, *gesture_.box());
+      close();
+      break;
+    case SnipGesture::Release::too_small:
+      host_.log("  rs  | too small to be a box - start again");
+      paint();
+      break;
+    case SnipGesture::Release::ignored:
+      break;
+  }
+}
+
+// Double-buffered: the frozen picture, the veil around the box, the outline, then one copy to the window.
+void Overlay::paint() {
+  Display* d = x_.get();
+  XCopyArea(d, frozen_, back_, gc_, 0, 0, width_, height_, 0, 0);
+  const auto box = gesture_.box();
+  std::vector<XRectangle> veil;
+  for (const PixelRect& band : veil_bands(width_, height_, box)) {
+    veil.push_back({static_cast<short>(band.x), static_cast<short>(band.y), static_cast<unsigned short>(band.width),
+                    static_cast<unsigned short>(band.height)});
+  }
+  const XRenderColor black{0, 0, 0, static_cast<unsigned short>(kVeilAlpha * 257)};
+  XRenderFillRectangles(d, PictOpOver, back_picture_, &black, veil.data(), static_cast<int>(veil.size()));
+  if (box) {
+    XSetForeground(d, gc_, outline_pixel_);
+    XSetLineAttributes(d, gc_, kOutlineWidth, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(d, back_, gc_, box->left, box->top, box->width(), box->height());
+  }
+  XCopyArea(d, back_, window_, gc_, 0, 0, width_, height_, 0, 0);
+  XFlush(d);
+}
+
+}  // namespace
+
+void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
+                      int32_t height) {
+  std::optional<std::string> failure;
+  {
+    Overlay overlay(host, std::move(rgb), left, top, width, height);
+    failure = overlay.open();
+    if (!failure) overlay.run();
+  }
+  if (failure) {
+    host.log("  ERR | overlay: " + *failure);
+    host.send_snip_copied(*failure);
+  } else {
+    host.log("  rs  | overlay closed");
+  }
+  SNIP_OPEN.store(false);
+}
+
+void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
+                           int32_t picture_height, const PictureBox& box) {
+  const auto crop = crop_picture(picture, picture_width, picture_height, box);
+  if (!crop) return;  // the overlay only makes boxes inside the picture
+  auto report_failure = [&](const std::string& text) {
+    host.log("  ERR | clipboard: " + text);
+    host.send_snip_copied(text);
+  };
+  const auto png = encode_png(*crop, box.width(), box.height());
+  if (!png.ok()) return report_failure("The screen picture could not be prepared: " + png.error());
+  if (auto error = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value())) {
+    return report_failure(*error);
+  }
+  host.log("  rs  | copied " + std::to_string(box.width()) + "x" + std::to_string(box.height()) + " from (" +
+           std::to_string(box.left) + "," + std::to_string(box.top) + ")");
+  host.send_snip_copied("");
+}
+
+}  // namespace zm

@@ -1,0 +1,97 @@
+// A private Xvfb screen and the snip driver for the snip end-to-end tests. Each test file gets its own
+// display, started with -noreset so that monitors set with xrandr survive clients coming and going.
+import { spawn, execFile } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const BUILD = process.env.ZENTREL_BUILD || path.join(ROOT, 'build');
+
+export async function startXvfb(width, height) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-noreset', '-nolisten', 'tcp', '-screen', '0', `${width}x${height}x24`],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const number = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(text.trim());
+    });
+    server.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  return {
+    env: { ...process.env, DISPLAY: `:${number}` },
+    stop: () => server.kill(),
+  };
+}
+
+// Runs a program to its end; resolves with its output as a Buffer, rejects on a non-zero status.
+export function run(command, args, env, { input } = {}) {
+  return new Promise((resolve, reject) => {
+    const child = execFile(command, args, { env, encoding: 'buffer', maxBuffer: 1 << 28, timeout: 20000 },
+      (error, stdout, stderr) => (error ? reject(new Error(`${command} ${args.join(' ')}: ${error.message} ${stderr}`)) : resolve(stdout)));
+    if (input !== undefined) child.stdin.end(input);
+  });
+}
+
+// The screen (or a picture file given as bytes) as raw 8-bit RGB, through ImageMagick.
+export const screenRgb = (env) => run('import', ['-window', 'root', '-depth', '8', 'rgb:-'], env);
+export const pictureRgb = (bytes, env) => run('convert', ['-', '-depth', '8', 'rgb:-'], env, { input: bytes });
+export const clipboard = (type, env) => run('xclip', ['-selection', 'clipboard', '-t', type, '-o'], env);
+
+// The part of a raw RGB picture `width` wide inside the box.
+export function cropRgb(rgb, width, { left, top, right, bottom }) {
+  const rows = [];
+  for (let y = top; y < bottom; y++) rows.push(rgb.subarray((y * width + left) * 3, (y * width + right) * 3));
+  return Buffer.concat(rows);
+}
+
+export class SnipDriver {
+  constructor(env) {
+    this.lines = [];
+    this.waiters = [];
+    this.child = spawn(path.join(BUILD, 'snip_driver'), [], { env, stdio: ['pipe', 'pipe', 'inherit'] });
+    let partial = '';
+    this.child.stdout.on('data', (d) => {
+      const parts = (partial + d).split('\n');
+      partial = parts.pop();
+      for (const line of parts) {
+        this.lines.push(line);
+        this.waiters = this.waiters.filter((w) => !w());
+      }
+    });
+  }
+
+  send(command) {
+    this.child.stdin.write(`${command}\n`);
+  }
+
+  // Resolves with the lines from `from` up to and including the first that matches.
+  waitFor(pattern, { from = 0, timeout = 15000 } = {}) {
+    return new Promise((resolve, reject) => {
+      const check = () => {
+        const at = this.lines.findIndex((l, i) => i >= from && pattern.test(l));
+        if (at < 0) return false;
+        clearTimeout(timer);
+        resolve(this.lines.slice(from, at + 1));
+        return true;
+      };
+      const timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== check);
+        reject(new Error(`no line matching ${pattern}; had:\n${this.lines.slice(from).join('\n')}`));
+      }, timeout);
+      if (!check()) this.waiters.push(check);
+    });
+  }
+
+  // Starts a snip and waits until its overlay shows; answers the index of its first line.
+  async openOverlay() {
+    const from = this.lines.length;
+    this.send('snip');
+    await this.waitFor(/overlay window/, { from });
+    return from;
+  }
+
+  stop() {
+    this.child.kill();
+  }
+}

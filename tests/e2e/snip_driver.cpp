@@ -1,0 +1,24 @@
+// Drives the region snip without the desktop program, for the end-to-end tests: each line "snip" on
+// standard input starts one; log lines and "snip-copied" events come out on standard output as
+// "log: …" and "event: snip-copied …". It stays alive until its input ends, keeping the clipboard it owns.
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "region_snip.hpp"
+
+int main() {
+  std::mutex out_lock;
+  auto say = [&](const std::string& line) {
+    std::lock_guard lock(out_lock);
+    std::cout << line << std::endl;
+  };
+  const zm::SnipHost host{[&](std::string_view line) { say("log: " + std::string(line)); },
+                          [&](const std::string& payload) { say("event: snip-copied " + payload); }};
+  std::string command;
+  while (std::getline(std::cin, command)) {
+    if (command != "snip") continue;
+    const auto error = zm::start_region_snip(host);
+    say(error ? "answer: error " + *error : "answer: null");
+  }
+}
