@@ -57,19 +57,20 @@ export async function answerDialog(page, { text, button }) {
   await page.locator('#askRow button', { hasText: button }).click();
 }
 
-// Opens a file as a user would, through the Open button's file input, and waits until the page has
-// finished with it (loadFileObj is looked up by name, so wrapping it shows when it settles).
+// Opens a file the way the Open button does: the browser's file chooser hands a File to the page,
+// which gives it to loadFileObj. A chooser of the test's own keeps the test independent of how the
+// toolbar is wired.
 export async function openProjectFile(page, name, bytes) {
-  const before = await page.evaluate(() => {
-    if (!window.realLoadFileObj) {
-      window.realLoadFileObj = loadFileObj;
-      window.opens = 0;
-      window.loadFileObj = (file) => window.realLoadFileObj(file).finally(() => { window.opens++; });
-    }
-    return window.opens;
+  await page.evaluate(() => {
+    if (document.getElementById('testChooser')) return;
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'testChooser';
+    input.hidden = true;
+    document.body.append(input);
   });
-  await page.setInputFiles('#fileInput', { name, mimeType: '', buffer: Buffer.from(bytes) });
-  await page.waitForFunction((n) => window.opens > n, before);
+  await page.setInputFiles('#testChooser', { name, mimeType: '', buffer: Buffer.from(bytes) });
+  await page.evaluate(() => loadFileObj(document.getElementById('testChooser').files[0]));
 }
 
 // Saves in the browser build and reads back the downloaded record.
