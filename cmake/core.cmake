@@ -18,6 +18,7 @@ add_library(zentrel_core STATIC
   src/core/app_config.cpp
   src/core/atomic_save.cpp
   src/core/base64.cpp
+  src/core/bulk_store.cpp
   src/core/command_table.cpp
   src/core/data_folder.cpp
   src/core/diagnostic_log.cpp

@@ -36,3 +36,9 @@ target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConf
 if(TARGET zentrel_capture)
   target_link_libraries(zentrel_markup PRIVATE zentrel_capture)
 endif()
+
+# The baselines of the host benchmarks (bench/host.mjs).
+foreach(baseline bare_view scheme_get)
+  add_executable(bench_${baseline} bench/host_${baseline}.cpp)
+  target_link_libraries(bench_${baseline} PRIVATE PkgConfig::GTK PkgConfig::WEBKIT)
+endforeach()

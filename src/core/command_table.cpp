@@ -69,6 +69,14 @@ void CommandTable::add(Command command) {
   commands_.insert_or_assign(std::move(name), std::move(command));
 }
 
+std::string reply_json(const Reply& reply) {
+  if (reply.kind != Reply::Kind::file) return reply.body;
+  std::string out;
+  out.reserve(reply.file->bytes.size() / 3 * 4 + reply.file->path.size() * 2 + 64);
+  write_opened_file_json(*reply.file, out);
+  return out;
+}
+
 std::string unknown_command_error(std::string_view name) {
   return "Unknown command " + std::string(name) + ".";
 }

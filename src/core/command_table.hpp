@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -9,19 +10,30 @@
 #include <variant>
 #include <vector>
 
+#include "core/opened_file.hpp"
+
 namespace zm {
 
-// One answer to the page: a JSON text, an English error text, or raw bytes.
+// One answer to the page: a JSON text, an English error text, raw bytes, or a file's contents
+// (whose JSON form is {name, path, data_b64}, kept raw so that the transport may carry it without
+// base64).
 struct Reply {
-  enum class Kind { json, error, bytes };
+  enum class Kind { json, error, bytes, file };
   Kind kind;
   std::string body;
+  std::shared_ptr<OpenedFile> file;
 
-  static Reply json(std::string text) { return {Kind::json, std::move(text)}; }
-  static Reply error(std::string text) { return {Kind::error, std::move(text)}; }
-  static Reply bytes(std::string data) { return {Kind::bytes, std::move(data)}; }
+  static Reply json(std::string text) { return {Kind::json, std::move(text), nullptr}; }
+  static Reply error(std::string text) { return {Kind::error, std::move(text), nullptr}; }
+  static Reply bytes(std::string data) { return {Kind::bytes, std::move(data), nullptr}; }
+  static Reply opened_file(OpenedFile f) {
+    return {Kind::file, {}, std::make_shared<OpenedFile>(std::move(f))};
+  }
   static Reply null() { return json("null"); }
 };
+
+// The JSON text of a json or file reply.
+std::string reply_json(const Reply& reply);
 
 enum class ArgType { text, optional_text, text_list };
 

@@ -9,24 +9,17 @@
 namespace zm {
 namespace {
 
-Reply opened_file_reply(const OpenedFile& file) {
-  std::string out;
-  out.reserve(file.data_b64.size() + file.path.size() * 2 + 64);
-  write_opened_file_json(file, out);
-  return Reply::json(std::move(out));
-}
-
 Reply read_file(const Args& args) {
-  auto loaded = load_file_b64(args.text("path"));
+  auto loaded = load_file(args.text("path"));
   if (auto* error = std::get_if<std::string>(&loaded)) return Reply::error(std::move(*error));
-  return opened_file_reply(std::get<OpenedFile>(loaded));
+  return Reply::opened_file(std::move(std::get<OpenedFile>(loaded)));
 }
 
 Reply take_startup_file(HostState& state) {
   const auto path = state.startup_file.take();
   if (!path) return Reply::null();
-  auto loaded = load_file_b64(*path);
-  if (auto* file = std::get_if<OpenedFile>(&loaded)) return opened_file_reply(*file);
+  auto loaded = load_file(*path);
+  if (auto* file = std::get_if<OpenedFile>(&loaded)) return Reply::opened_file(std::move(*file));
   return Reply::null();
 }
 

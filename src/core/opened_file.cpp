@@ -44,7 +44,7 @@ std::string file_name_of(std::string_view path) {
   }
 }
 
-std::variant<OpenedFile, std::string> load_file_b64(const std::string& path) {
+std::variant<OpenedFile, std::string> load_file(const std::string& path) {
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return read_error(path, os_error_text(errno));
   struct stat st {};
@@ -67,9 +67,7 @@ std::variant<OpenedFile, std::string> load_file_b64(const std::string& path) {
     if (bytes.size() > kMaxFileBytes)
       return read_error(path, "the file is too large to open (the most is " + mb(kMaxFileBytes) + ")");
   }
-  OpenedFile out{file_name_of(path), path, {}};
-  base64_encode_append(bytes, out.data_b64);
-  return out;
+  return OpenedFile{file_name_of(path), path, std::move(bytes)};
 }
 
 void write_opened_file_json(const OpenedFile& file, std::string& out) {
@@ -78,7 +76,7 @@ void write_opened_file_json(const OpenedFile& file, std::string& out) {
   out += ",\"path\":";
   out += nlohmann::json(file.path).dump();
   out += ",\"data_b64\":\"";
-  out += file.data_b64;  // base64 needs no escaping
+  base64_encode_append(file.bytes, out);  // base64 needs no escaping
   out += "\"}";
 }
 

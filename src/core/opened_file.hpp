@@ -10,19 +10,21 @@ namespace zm {
 // that one string and one message of the web view are known to carry.
 inline constexpr uint64_t kMaxFileBytes = 360ull * 1024 * 1024;
 
-// A file's contents as the page receives them: {name, path, data_b64}.
+// A file's contents as the page receives them: {name, path, data_b64}. The bytes stay raw until
+// they are written out, so that a large file can travel to the page without base64.
 struct OpenedFile {
   std::string name;
   std::string path;
-  std::string data_b64;
+  std::string bytes;
 };
 
 // The last component of a path as UTF-8 (invalid sequences replaced), or "file" when it has none.
 std::string file_name_of(std::string_view path);
 
 // Reads a whole file; answers the OpenedFile or the error text "Could not read {path}: {error}".
-std::variant<OpenedFile, std::string> load_file_b64(const std::string& path);
+std::variant<OpenedFile, std::string> load_file(const std::string& path);
 
+// Appends {"name":…,"path":…,"data_b64":…}.
 void write_opened_file_json(const OpenedFile& file, std::string& out);
 
 // True only for something that exists and is not a folder, links followed.

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/bulk_store.hpp"
+
 namespace zm {
 namespace {
 
@@ -74,6 +76,26 @@ TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
   const auto fast = std::find(order.begin(), order.end(), "\"fast\"");
   EXPECT_LT(slow, fast);
   EXPECT_NE(std::find(order.begin(), order.end(), "\"task\""), order.end());
+}
+
+}  // namespace
+}  // namespace zm
+
+namespace zm {
+namespace {
+
+TEST(BulkStore, EachAnswerIsFetchedOnceByItsTokenThenForgotten) {
+  BulkStore store;
+  const auto t0 = BulkStore::Clock::now();
+  const std::string a = store.put("first", t0);
+  const std::string b = store.put("second", t0);
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(store.take(b), "second");
+  EXPECT_EQ(store.take(b), std::nullopt);
+  EXPECT_EQ(store.take("guess"), std::nullopt);
+  store.put("later", t0 + std::chrono::minutes(3));
+  EXPECT_EQ(store.take(a), std::nullopt) << "an answer nobody fetched is dropped";
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class FileCommands : public testing::TempFolder {
 
   nlohmann::ordered_json call_json(std::string_view name, const nlohmann::json& args = nlohmann::json::object()) {
     const Reply r = call(name, args);
-    EXPECT_EQ(r.kind, Reply::Kind::json) << r.body;
-    return nlohmann::ordered_json::parse(r.body);
+    EXPECT_NE(r.kind, Reply::Kind::error) << r.body;
+    return nlohmann::ordered_json::parse(reply_json(r));
   }
 
   std::vector<std::string> names(const nlohmann::ordered_json& list) {
@@ -48,8 +48,8 @@ TEST_F(FileCommands, ReadFileAnswersNamePathAndBytesInOrder) {
   const std::string bytes("plan\0\xff", 6);
   const std::string p = write("Größe plan.PDF", bytes);
   const Reply r = call("read_file", {{"path", p}});
-  ASSERT_EQ(r.kind, Reply::Kind::json);
-  EXPECT_EQ(r.body, "{\"name\":\"Größe plan.PDF\",\"path\":" + nlohmann::json(p).dump() + ",\"data_b64\":\"" +
+  ASSERT_EQ(r.kind, Reply::Kind::file);
+  EXPECT_EQ(reply_json(r), "{\"name\":\"Größe plan.PDF\",\"path\":" + nlohmann::json(p).dump() + ",\"data_b64\":\"" +
                         base64_encode(bytes) + "\"}");
   EXPECT_EQ(call_json("read_file", {{"path", write("empty", "")}})["data_b64"], "");
 }

@@ -8,10 +8,12 @@
   const post = channel.postMessage.bind(channel);
   const parse = JSON.parse;
   const stringify = JSON.stringify;
-  const fromBase64 = Uint8Array.fromBase64;
+  const fetchBulk = window.fetch.bind(window);
 
-  // The host answers every call with a JSON envelope: {ok, value} or {ok: false, error}, or
-  // {ok, b64} for raw bytes. Only JSON travels; the page's arguments are serialised here.
+  // The host answers every call with a JSON envelope: {ok, value} or {ok: false, error}. A large
+  // or binary answer is fetched from our scheme, which carries bytes much faster than messages:
+  // {ok, bulk} names raw bytes, {ok, file: {name, path}, bulk} a file's contents. Only JSON
+  // travels to the host; the page's arguments are serialised here.
   function send(cmd, args) {
     let message;
     try {
@@ -19,10 +21,15 @@
     } catch (e) {
       return Promise.reject(new Error('The arguments of command ' + cmd + ' cannot be sent: ' + e.message));
     }
-    return post(message).then((reply) => {
+    return post(message).then(async (reply) => {
       const answer = parse(reply);
       if (!answer.ok) throw new Error(answer.error);
-      return 'b64' in answer ? fromBase64(answer.b64) : answer.value;
+      if (!('bulk' in answer)) return answer.value;
+      const response = await fetchBulk('/__bulk/' + answer.bulk);
+      if (!response.ok) throw new Error('The answer of command ' + cmd + ' was lost on its way to the page.');
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      if (!answer.file) return bytes;
+      return { name: answer.file.name, path: answer.file.path, data_b64: bytes.toBase64() };
     });
   }
 

@@ -2,16 +2,29 @@
 
 #include <libsoup/soup.h>
 
+#include <string_view>
+
 #include "core/app_config.hpp"
+#include "core/bulk_store.hpp"
 #include "core/page_files.hpp"
 
 namespace zm {
 namespace {
 
+constexpr std::string_view kBulkPrefix = "/__bulk/";
+
+PageResponse respond(std::string_view path) {
+  const auto& policy = app_config().content_security_policy;
+  if (path.substr(0, kBulkPrefix.size()) == kBulkPrefix) {
+    if (auto bytes = bulk_store().take(path.substr(kBulkPrefix.size())))
+      return {200, "application/octet-stream", std::move(*bytes), policy};
+    return {404, "text/plain; charset=utf-8", "not found", policy};
+  }
+  return serve_page(embedded_pages(), path, policy);
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer) {
-  const auto& config = app_config();
-  const PageResponse page = serve_page(embedded_pages(), webkit_uri_scheme_request_get_path(request),
-                                       config.content_security_policy);
+  PageResponse page = respond(webkit_uri_scheme_request_get_path(request));
   auto* body = new std::string(std::move(page.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, body);

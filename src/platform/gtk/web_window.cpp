@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base64.hpp"
+#include "core/bulk_store.hpp"
 #include "core/diagnostic_log.hpp"
 #include "platform/gtk/host_object_js.hpp"
 #include "platform/main_thread.hpp"
@@ -39,15 +39,22 @@ void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std:
   g_object_unref(value);
 }
 
-std::string envelope(const Reply& r) {
+// Answers larger than this travel through the scheme instead of the message.
+constexpr size_t kBulkAbove = 512 * 1024;
+
+// What the script object receives: {ok, value} or {ok: false, error}; a large or binary answer
+// waits in the bulk store and {ok, bulk} names it ({ok, file: {name, path}, bulk} for a file).
+std::string envelope(Reply r) {
+  const auto text = [](const std::string& s) { return nlohmann::json(s).dump(); };
   switch (r.kind) {
     case Reply::Kind::json: return "{\"ok\":true,\"value\":" + r.body + "}";
-    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + nlohmann::json(r.body).dump() + "}";
-    case Reply::Kind::bytes: break;
+    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + text(r.body) + "}";
+    case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + bulk_store().put(std::move(r.body)) + "\"}";
+    case Reply::Kind::file: break;
   }
-  std::string out = "{\"ok\":true,\"b64\":\"";
-  base64_encode_append(r.body, out);
-  return out + "\"}";
+  if (r.file->bytes.size() <= kBulkAbove) return "{\"ok\":true,\"value\":" + reply_json(r) + "}";
+  return "{\"ok\":true,\"file\":{\"name\":" + text(r.file->name) + ",\"path\":" + text(r.file->path) +
+         "},\"bulk\":\"" + bulk_store().put(std::move(r.file->bytes)) + "\"}";
 }
 
 void send_event(WebKitWebView* view, const std::string& name, const std::string& payload_json) {
@@ -100,7 +107,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
   w->dispatcher->dispatch(name, args, [reply, context](Reply r) {
-    reply_text(reply, context, envelope(r));
+    reply_text(reply, context, envelope(std::move(r)));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   });

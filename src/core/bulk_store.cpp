@@ -1,0 +1,34 @@
+#include "core/bulk_store.hpp"
+
+#include <sodium.h>
+
+namespace zm {
+
+std::string BulkStore::put(std::string bytes, Clock::time_point now) {
+  static const bool ready = sodium_init() >= 0;
+  (void)ready;
+  unsigned char raw[16];
+  randombytes_buf(raw, sizeof raw);
+  char hex[sizeof raw * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+  std::lock_guard g(m_);
+  std::erase_if(entries_, [&](const auto& e) { return now - e.second.stored > std::chrono::minutes(2); });
+  entries_.emplace(hex, Entry{std::move(bytes), now});
+  return hex;
+}
+
+std::optional<std::string> BulkStore::take(std::string_view token) {
+  std::lock_guard g(m_);
+  const auto it = entries_.find(token);
+  if (it == entries_.end()) return std::nullopt;
+  std::string bytes = std::move(it->second.bytes);
+  entries_.erase(it);
+  return bytes;
+}
+
+BulkStore& bulk_store() {
+  static BulkStore store;
+  return store;
+}
+
+}  // namespace zm
