@@ -40,11 +40,12 @@ test('every mark type with layers, groups, pictures, calibration, details, rotat
     layers: state.layers, activeLayer: state.activeLayer, calib: state.doc.calib, info: state.doc.info,
     rotation: state.doc.rotation, sheetGrow: state.doc.sheetGrow, sheet: [state.docW, state.docH],
     toast: $('toast').textContent,
+    pastedAgain: addAsset('image/png', Object.values(state.assets)[0].b64),
   }));
   assert.deepEqual(live, {
     page: 1, dirty: false, undo: 0, pages: first.pages, assets: first.assets, layers: first.layers,
     activeLayer: first.activeLayer, calib: first.calib, info: first.info, rotation: 90, sheetGrow: 1.5,
-    sheet: [600, 900], toast: 'Project restored — annotations are editable',
+    sheet: [600, 900], toast: 'Project restored — annotations are editable', pastedAgain: 'asfixture1',
   });
   const second = await saveByDownload(page);
   assert.deepEqual({ ...second, savedAt: '' }, { ...first, savedAt: '' });
