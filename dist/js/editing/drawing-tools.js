@@ -149,9 +149,11 @@ function onCanvasMove(e) {
     return;
   }
   if (pointer.mode === 'marquee') {
-    state.marquee.x2 = p.x;
-    state.marquee.y2 = p.y;
-    drawAnnotations();
+    if (state.marquee) { // Escape may have dropped the window part-way
+      state.marquee.x2 = p.x;
+      state.marquee.y2 = p.y;
+      drawAnnotations();
+    }
   } else {
     if (leftDragSlop(pointer.startX, pointer.startY, p.x, p.y)) pointer.moved = true;
     if (pointer.mode === 'draw' && state.drawing) {
@@ -202,7 +204,8 @@ function finishDrawing() {
 function onCanvasUp(e) {
   if (!pointer.down) return;
   pointer.down = false;
-  if (pointer.mode === 'marquee' && !(state.marquee && state.marquee.select)) finishWindowTool();
+  if (pointer.mode === 'marquee' && !state.marquee) pointer.mode = null;
+  else if (pointer.mode === 'marquee' && !state.marquee.select) finishWindowTool();
   else if (pointer.mode === 'draw') finishDrawing();
   else selectUp(e);
 }

@@ -2,6 +2,8 @@
 // itself is placed in screen pixels (document units × zoom) within the stage.
 
 const RICH_TYPES = ['text', 'callout', 'pin'];
+// A pin's comment is painted in this colour, never in the pin's own.
+const PIN_TEXT_COLOUR = '#111111';
 
 let editingAnn = null;
 // The open edit: where it opened, where its grip moved it, whether its box was stretched, its
@@ -44,7 +46,7 @@ function openTextEntry(x, y, existing) {
   st.fontStyle = !a && state.textItalic ? 'italic' : 'normal';
   st.textDecoration = !a && state.textUnderline ? 'underline' : 'none';
   st.fontSize = `${size * z}px`;
-  st.color = (a && safeColour(a.color)) || state.color;
+  st.color = a && a.type === 'pin' ? PIN_TEXT_COLOUR : (a && safeColour(a.color)) || state.color;
 
   if (rich) textEntry.innerHTML = editorHtmlFromAnn(a);
   else if (a && a.type === 'stamp') textEntry.textContent = a.meta ?? '';
