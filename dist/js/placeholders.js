@@ -1,11 +1,10 @@
 // Stand-ins for functions that later parts of the page define. Whoever builds the real one
 // deletes its stand-in here.
 
+// Tabs and recent files.
 function renderTabs() {}
-
-// Project files.
-const FILE_MAGIC = 'wq-annotator';
-async function openProject() { throw new Error('Project files cannot be opened yet'); }
+function captureTab() {}
+function rememberRecent() {}
 
 // Match mode, layers panel.
 function exitMatchMode() {}

@@ -176,3 +176,28 @@ test('Escape leaves the mark as it was; emptying a note deletes it; dragging a c
   assert.deepEqual([callout.x1, callout.y1, callout.x2, callout.y2], [300, 400, 450, 340]);
   assert.equal(await undoDepth(page), 2);
 });
+
+test('stretching the editor sets the wrap width; growing while typing does not', async () => {
+  const page = await editorPage();
+  await page.click('.tool[data-tool="text"]');
+  await clickAt(page, 100, 100);
+  await page.waitForFunction(() => document.activeElement === textEntry);
+  await page.keyboard.type('one two three four five six');
+  await clickAt(page, 700, 700);
+  assert.equal('w' in (await lastMark(page)), false, 'typing alone sets no wrap width');
+
+  await page.click('.tool[data-tool="select"]');
+  await page.mouse.dblclick(...Object.values(await screenAt(page, 110, 110)));
+  await page.waitForFunction(() => document.activeElement === textEntry);
+  const box = await page.locator('#textEntry').boundingBox();
+  await page.mouse.move(box.x + box.width - 3, box.y + box.height - 3);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 200, box.y + box.height + 60, { steps: 5 });
+  await page.mouse.up();
+  const width = await page.evaluate(() => textEntry.offsetWidth);
+  await clickAt(page, 700, 700);
+  const note = await lastMark(page);
+  assert.equal(note.w, Math.max(40, width - 8));
+  assert.ok(await page.evaluate(() => annBBox(pageAnns()[0]).h > 2 * 1.25 * 50), 'the note wraps at its new width');
+  assert.equal(await undoDepth(page), 2);
+});

@@ -148,3 +148,14 @@ test('Shift+click adds and removes marks; Shift on empty paper changes nothing',
   assert.equal(await page.evaluate(() => state.selected.id), 'r2');
   assert.equal(await page.evaluate(() => state.multi.length), 0);
 });
+
+test('double-clicking with the pen leaves no dots and selects the stroke under the pointer', async () => {
+  const page = await selectPage([]);
+  await page.click('.tool[data-tool="pen"]');
+  await dragDoc(page, [100, 100], [300, 100]);
+  const p = await screenAt(page, 200, 100);
+  await page.mouse.dblclick(p.x, p.y);
+  assert.deepEqual(await page.evaluate(() => pageAnns().map((a) => a.points.length > 4)), [true]);
+  assert.equal(await undoDepth(page), 1);
+  assert.equal(await page.evaluate(() => [state.tool, state.selected && state.selected.type].join()), 'select,pen');
+});

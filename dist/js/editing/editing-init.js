@@ -1,5 +1,6 @@
 // Installs the editing side's listeners on the frame's controls, the markup canvas and the editor.
 function initEditing() {
+  wireToolButtons();
   initStyleBoxes();
   initTextEditor();
   initDrawingTools();

@@ -129,7 +129,4 @@ function initStyleBoxes() {
     const box = $(id);
     if (box) box.addEventListener('change', () => apply(box));
   });
-  document.querySelectorAll('.tool[data-tool]').forEach((b) => {
-    b.addEventListener('click', () => setTool(b.dataset.tool, b.dataset.zone));
-  });
 }

@@ -117,3 +117,9 @@ function setTool(t, zone) {
   }
   drawAnnotations();
 }
+
+function wireToolButtons() {
+  document.querySelectorAll('.tool[data-tool]').forEach((b) => {
+    b.addEventListener('click', () => setTool(b.dataset.tool, b.dataset.zone));
+  });
+}
