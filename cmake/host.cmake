@@ -29,6 +29,8 @@ add_executable(zentrel_markup
   src/platform/gtk/app.cpp
   src/platform/gtk/main_thread.cpp
   src/platform/gtk/page_scheme.cpp
+  src/platform/gtk/picture_paste.cpp
+  src/platform/gtk/snip_commands.cpp
   src/platform/gtk/web_window.cpp
   ${ZM_PAGES_CPP})
 set_source_files_properties(${ZM_PAGES_CPP} PROPERTIES OBJECT_DEPENDS ${ZM_PAGES_BIN})

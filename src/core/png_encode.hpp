@@ -8,9 +8,9 @@
 
 namespace zm {
 
-// zlib level, libpng filter set and zlib strategy. The defaults were measured on screen pictures
-// (bench/capture): one UP filter and level 1 encode about twice as fast as libpng's own choice for a
-// few percent more bytes.
+// zlib level, libpng filter set and zlib strategy. The defaults were measured on a desktop-like screen
+// (bench/capture): one UP filter at level 1 encodes about four times as fast as libpng's own choice for
+// about a quarter more bytes; the RLE strategy is a little faster again but larger still.
 struct PngSettings {
   int compression_level = 1;
   int filters = 0x20;  // PNG_FILTER_UP

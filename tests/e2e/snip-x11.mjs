@@ -25,10 +25,10 @@ export async function startXvfb(width, height) {
 }
 
 // Runs a program to its end; resolves with its output as a Buffer, rejects on a non-zero status.
-export function run(command, args, env, { input } = {}) {
+export function run(command, args, env, { input, timeout = 20000 } = {}) {
   return new Promise((resolve, reject) => {
-    const child = execFile(command, args, { env, encoding: 'buffer', maxBuffer: 1 << 28, timeout: 20000 },
-      (error, stdout, stderr) => (error ? reject(new Error(`${command} ${args.join(' ')}: ${error.message} ${stderr}`)) : resolve(stdout)));
+    const child = execFile(command, args, { env, encoding: 'buffer', maxBuffer: 1 << 28, timeout },
+      (error, stdout, stderr) => (error ? reject(new Error(`${command} failed: ${error.code ?? error.signal} ${stderr}`)) : resolve(stdout)));
     if (input !== undefined) child.stdin.end(input);
   });
 }

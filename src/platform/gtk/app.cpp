@@ -17,6 +17,7 @@
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/web_window.hpp"
 #include "platform/main_thread.hpp"
 
@@ -91,6 +92,7 @@ int app_main(int argc, char** argv) {
   static HostState state;
   CommandTable commands;
   add_file_commands(commands, state);
+  add_snip_commands(commands);
   Dispatcher dispatcher(commands, post_to_main);
 
   WebKitWebContext* context = make_web_context();

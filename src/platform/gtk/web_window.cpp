@@ -7,6 +7,7 @@
 #include "core/bulk_store.hpp"
 #include "core/diagnostic_log.hpp"
 #include "platform/gtk/host_object_js.hpp"
+#include "platform/gtk/picture_paste.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
@@ -208,6 +209,7 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_destroy), w);
+  deliver_picture_pastes(w->window, w->view);
   windows().push_back(w);
 
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
