@@ -29,31 +29,26 @@ const line = (name, ours, base, target) => {
     + `(target at most ${target} x: ${ratio <= target ? 'met' : 'MISSED'})`);
 };
 
-async function readFileBench(home) {
-  const file = join(home.path, 'big.bin');
-  writeFileSync(file, randomBytes(SIZE));
+async function bridgeRead(home, file) {
   const r = await runHost({
     home,
-    timeoutMs: 120000,
+    timeoutMs: 300000,
     script: `afterLoad(async () => {
-      const bridge = [];
-      for (let i = 0; i < ${RUNS}; i++) {
-        const t0 = performance.now();
-        const f = await zentrelHost.invoke('read_file', { path: ${JSON.stringify(file)} });
-        const bytes = Uint8Array.fromBase64(f.data_b64);
-        bridge.push(performance.now() - t0);
-        if (bytes.length !== ${SIZE}) throw new Error('wrong size ' + bytes.length);
-      }
-      report({ bridge });
+      const t0 = performance.now();
+      const f = await zentrelHost.invoke('read_file', { path: ${JSON.stringify(file)} });
+      const bytes = Uint8Array.fromBase64(f.data_b64);
+      const ms = performance.now() - t0;
+      if (bytes.length !== ${SIZE}) throw new Error('wrong size ' + bytes.length);
+      report({ ms });
     });`,
   });
   if (r.value.failed) throw new Error(r.value.failed);
-  return r.value.bridge;
+  return r.value.ms;
 }
 
 // The same number of bytes fetched from a scheme into a bare web view, measured by its page.
 function schemeGet() {
-  const r = spawnSync(join(BUILD, 'bench_scheme_get'), [String(SIZE)], { encoding: 'utf8', timeout: 120000 });
+  const r = spawnSync(join(BUILD, 'bench_scheme_get'), [String(SIZE)], { encoding: 'utf8', timeout: 300000 });
   const [ms, size] = String(r.stdout).trim().split(':').map(Number);
   if (size !== SIZE) throw new Error('the scheme baseline failed: ' + r.stdout + r.stderr);
   return ms;
@@ -80,9 +75,13 @@ async function ourStart(home) {
 const home = { path: mkdtempSync(join(tmpdir(), 'zentrel-bench-')) };
 try {
   if (!existsSync(BARE)) throw new Error('build first: ' + BARE);
-  const bridge = await readFileBench(home);
-  const scheme = [];
-  for (let i = 0; i < RUNS; i++) scheme.push(schemeGet());
+  const file = join(home.path, 'big.bin');
+  writeFileSync(file, randomBytes(SIZE));
+  const bridge = [], scheme = [];
+  for (let i = 0; i < RUNS; i++) {
+    scheme.push(schemeGet());
+    bridge.push(await bridgeRead(home, file));
+  }
   line('read_file 50 MB through the bridge vs the scheme', median(bridge), median(scheme), 1.5);
   const ours = [], bare = [];
   for (let i = 0; i < RUNS; i++) {

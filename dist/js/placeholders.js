@@ -1,21 +1,17 @@
 // Stand-ins for functions that later parts of the page define. Whoever builds the real one
 // deletes its stand-in here.
 
+// Tabs and recent files.
 function renderTabs() {}
+function captureTab() {}
+function rememberRecent() {}
 
-// Project files.
-const FILE_MAGIC = 'wq-annotator';
-async function openProject() { throw new Error('Project files cannot be opened yet'); }
-
-// Text editor, match mode, paste point, layers panel.
-function commitTextEntry() {}
+// Match mode, layers panel.
 function exitMatchMode() {}
-let lastPastePoint = null;
 function renderLayers() {}
 
 // Selection looks, groups and match classes.
 function matchClass() { return null; }
-function drawSelection() {}
 function selGroupGid() { return null; }
 function annBBoxWorld() { return null; }
 function groupOutlineBox() { return null; }
@@ -27,3 +23,25 @@ function syncEllipseShadeBtn() {}
 function syncShapeStyleBar() {}
 function renderProps() {}
 
+// Editing: match mode, groups, selection windows, the text bar, counts and region capture.
+function matchClick() {}
+function expandToGroups(list) { return list.slice(); }
+function selectionLive() { return false; }
+function groupAnchor() { return null; }
+function measureRefusal() { return ''; }
+function geomSnapshot() { return {}; }
+function scaleAnnFrom() {}
+function pruneGroups() {}
+const MEASURE_NAMES = {};
+function selectInRect() { return []; }
+function syncTextButtons() {}
+function updateCountTally() {}
+function nextCountNum(cat) {
+  const nums = Object.values(state.pages).flat().filter((a) => a.type === 'count' && a.cat === cat).map((a) => Number(a.num) || 0);
+  return nums.length ? Math.max(...nums) + 1 : 1;
+}
+function countColourFor() { return state.color; }
+function compositeRegion() { return document.createElement('canvas'); }
+async function copyCanvas() {}
+async function chooseFormat() { return null; }
+async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }

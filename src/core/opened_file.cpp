@@ -48,25 +48,31 @@ std::variant<OpenedFile, std::string> load_file(const std::string& path) {
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return read_error(path, os_error_text(errno));
   struct stat st {};
-  std::string bytes;
+  size_t expected = 1 << 16;
   if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) {
     if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
       return read_error(path, "the file is too large to open (" + mb(st.st_size) + "; the most is " +
                                   mb(kMaxFileBytes) + ")");
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    expected = static_cast<size_t>(st.st_size) + 1;  // one more byte shows the end
   }
-  char buf[1 << 16];
+  // Read straight into the answer's buffer: a large file is copied once, not twice.
+  std::string bytes(expected, '\0');
+  size_t used = 0;
   while (true) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (used == bytes.size()) {
+      if (used > kMaxFileBytes)
+        return read_error(path, "the file is too large to open (the most is " + mb(kMaxFileBytes) + ")");
+      bytes.resize(used * 2);
+    }
+    const ssize_t n = ::read(f.fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return read_error(path, os_error_text(errno));
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > kMaxFileBytes)
-      return read_error(path, "the file is too large to open (the most is " + mb(kMaxFileBytes) + ")");
+    used += static_cast<size_t>(n);
   }
+  bytes.resize(used);
   return OpenedFile{file_name_of(path), path, std::move(bytes)};
 }
 

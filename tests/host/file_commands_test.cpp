@@ -60,6 +60,11 @@ TEST_F(FileCommands, ReadFileErrorsCarryTheSystemMessage) {
             "Could not read " + missing + ": No such file or directory (os error 2)");
   EXPECT_EQ(call("read_file", {{"path", dir_.string()}}).body,
             "Could not read " + dir_.string() + ": Is a directory (os error 21)");
+  // A sparse file stands in for one too large for the page to hold.
+  const std::string huge = write("huge.pdf", "");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxFileBytes) + 1), 0);
+  EXPECT_EQ(call("read_file", {{"path", huge}}).body,
+            "Could not read " + huge + ": the file is too large to open (361 MB; the most is 360 MB)");
 }
 
 TEST_F(FileCommands, FileNameOfAPath) {

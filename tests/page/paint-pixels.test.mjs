@@ -143,3 +143,36 @@ test('pictures show a footprint until decoded, share one asset, and a hidden sel
   assert.ok(r.missing[3] > 0, 'a missing asset shows its footprint');
   assert.equal(r.handles, 0);
 });
+
+test('selection windows and polygon drafts preview as the tool in hand means', async () => {
+  const page = await sheet();
+  const r = await page.evaluate(() => {
+    const look = (marquee) => {
+      state.marquee = marquee;
+      drawAnnotations();
+      // Inside, and just above the top edge, along a stretch that a dash gap would break.
+      const edge = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((i) => px(110 + i, 49)[3] > 0);
+      return { inside: px(150, 100), solidEdge: edge.every(Boolean) };
+    };
+    const out = { left: look({ x1: 200, y1: 50, x2: 100, y2: 150, select: true }), right: look({ x1: 100, y1: 50, x2: 200, y2: 150, select: true }) };
+    state.marquee = null;
+    const draft = (kind) => {
+      state.polyDraft = { color: '#1e88e5', kind, points: [20, 200, 120, 200] };
+      state.polyCursor = { x: 120, y: 280 };
+      drawAnnotations();
+      return { fill: px(90, 220), edge: px(70, 200) };
+    };
+    out.zone = draft('poly');
+    out.apoly = draft('apoly');
+    return out;
+  });
+  const near = (a, b, tol = 4) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
+  assert.ok(near(r.left.inside, [67, 160, 71, Math.round(0.13 * 255)]), `crossing window is green: ${r.left.inside}`);
+  assert.equal(r.left.solidEdge, false, 'and dashed');
+  assert.ok(near(r.right.inside, [61, 139, 253, Math.round(0.15 * 255)]), `enclosing window is blue: ${r.right.inside}`);
+  assert.equal(r.right.solidEdge, true, 'and solid');
+  assert.ok(near(r.zone.fill, [30, 136, 229, Math.round(0.22 * 255)]), `zone draft fills at 22 %: ${r.zone.fill}`);
+  assert.ok(r.zone.edge[0] < 40 && r.zone.edge[2] < 40 && r.zone.edge[3] > 100, `with a black edge: ${r.zone.edge}`);
+  assert.ok(near(r.apoly.fill, [30, 136, 229, Math.round(0.3 * 255)]), `area draft at the area opacity: ${r.apoly.fill}`);
+  assert.ok(r.apoly.edge[2] > 150, `in its own colour: ${r.apoly.edge}`);
+});

@@ -50,3 +50,15 @@ function pinRadius(a) {
 function pinTextSize(a) {
   return a.tsize || Math.round(2 * pinRadius(a));
 }
+
+// Rich text has content when a line holds a fraction or a run with text. Without content it
+// counts as absent: nothing is painted for it and an untouched editor stores none.
+function richHasText(rich) {
+  if (!Array.isArray(rich)) return false;
+  return rich.some((line) => Array.isArray(line) && line.some((r) => r && (
+    r.t == null ? r.fn != null || r.fd != null : String(r.t) !== '')));
+}
+
+function pinHasComment(a) {
+  return !!a.comment || richHasText(a.rich);
+}

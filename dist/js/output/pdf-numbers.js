@@ -1,10 +1,10 @@
 // Number forms of the PDF writer. PDF wants '.' as the decimal mark whatever the user's locale, so
 // nothing here goes through toLocaleString: String() and toFixed() are locale-free.
 
-// Scaled values are cleaned to 12 significant digits before rounding so that a decimal half that
-// binary floating point stores a hair below (0.475 × 100 = 47.4999…) still rounds as written.
+// The nudge makes a decimal half that binary floating point stores a hair below (1.005 × 100 =
+// 100.4999…) still round as written; it is far below anything a reader can show.
 function pdfRoundScaled(v, scale) {
-  return Math.round(Number((v * scale).toPrecision(12)));
+  return Math.round(v * scale + 1e-7);
 }
 
 // Operator numbers: the nearest hundredth (a half goes towards positive), shortest form.

@@ -3,15 +3,20 @@
 const LABEL_PLATE = 'rgba(255,255,255,.93)';
 const numberFormats = new Map();
 
-// A number in the user's locale with at most 0, 1 or 2 decimals by its size.
-function formatReal(v) {
-  const decimals = v >= 100 ? 0 : v >= 10 ? 1 : 2;
+// A number in the user's locale with at most the given decimals; formatters are kept, as
+// labels are written on every repaint.
+function localeNumber(v, decimals) {
   let f = numberFormats.get(decimals);
   if (!f) {
     f = new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals });
     numberFormats.set(decimals, f);
   }
   return f.format(v);
+}
+
+// At most 0, 1 or 2 decimals by the number's size.
+function formatReal(v) {
+  return localeNumber(v, v >= 100 ? 0 : v >= 10 ? 1 : 2);
 }
 
 function docCalib() {
@@ -36,7 +41,7 @@ function formatArea(px2) {
 }
 
 function areaLabel(px2) {
-  return formatArea(px2) || Math.round(px2).toLocaleString() + ' px²';
+  return formatArea(px2) || localeNumber(Math.round(px2), 0) + ' px²';
 }
 
 function polyAreaPx(points) {

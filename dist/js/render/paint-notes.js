@@ -43,8 +43,7 @@ function paintPin(ctx, a) {
   ctx.lineWidth = Math.max(2, 0.16 * r);
   ctx.stroke();
   discNumber(ctx, a, 1.05 * r, 700, r);
-  const hasRich = Array.isArray(a.rich) && a.rich.length > 0;
-  if (!a.comment && !hasRich) return;
+  if (!pinHasComment(a)) return;
   const size = pinTextSize(a);
   const layout = layoutText(ctx, { type: 'pin', size, rich: a.rich, comment: a.comment, w: a.w });
   const pad = 0.3 * size;

@@ -31,6 +31,7 @@ function drawAnnotations() {
   annoCtx.clearRect(0, 0, annoCanvas.width, annoCanvas.height);
   annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
   hatchClamped = false;
+  screenWidths.clear();
   for (const a of pageAnns()) if (layerVisible(a)) paintGuarded(annoCtx, a);
   if (state.drawing) paintGuarded(annoCtx, state.drawing);
   if (state.selected && layerVisible(state.selected)) drawSelection(annoCtx, state.selected);

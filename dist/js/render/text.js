@@ -14,17 +14,24 @@ function fontText(size, weight, italic) {
   return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
 }
 
+// Widths measured on the screen's markup context, kept for one repaint (each repaint starts
+// afresh, so fonts that finish loading later are picked up).
+const screenWidths = new Map();
+
 // Width of text in a font, measured through the surface without leaving the font set on it.
 function textWidth(ctx, font, text) {
+  const key = ctx === annoCtx ? font + '\n' + text : null;
+  if (key !== null && screenWidths.has(key)) return screenWidths.get(key);
   ctx.save();
   ctx.font = font;
   const w = ctx.measureText(text).width;
   ctx.restore();
+  if (key !== null) screenWidths.set(key, w);
   return w;
 }
 
 function richOf(a) {
-  if (Array.isArray(a.rich) && a.rich.length) return a.rich;
+  if (richHasText(a.rich)) return a.rich;
   const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
   return String(plain).split('\n').map((t) => [{ t, b: !!a.bold, i: !!a.italic, u: !!a.underline, c: null }]);
 }
@@ -130,8 +137,10 @@ function paintTextLayout(ctx, layout, ox, oy, colour) {
   ctx.save();
   ctx.textAlign = 'left';
   ctx.textBaseline = 'top';
+  let font = null;
   for (const s of layout.segs) {
-    ctx.font = s.font;
+    // Setting a font is costly; consecutive pieces mostly share one.
+    if (s.font !== font) ctx.font = font = s.font;
     ctx.fillStyle = s.c || colour;
     ctx.fillText(s.t, ox + s.x, oy + s.y);
   }

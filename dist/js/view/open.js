@@ -22,13 +22,11 @@ async function loadFileObj(file) {
   try {
     const name = file.name || 'file';
     const lower = name.toLowerCase();
-    const bytes = new Uint8Array(await file.arrayBuffer());
     if (lower.endsWith('.json') || lower.endsWith('.zentrel')) {
-      const proj = JSON.parse(new TextDecoder().decode(bytes));
-      if (!proj || proj.app !== FILE_MAGIC) throw new Error('Not an annotator project file');
-      await openProject(proj);
+      await openProject(await readProjectFile(file));
       return;
     }
+    const bytes = new Uint8Array(await file.arrayBuffer());
     const type = file.type || '';
     const b64 = bufToB64(bytes);
     if (lower.endsWith('.pdf') || type === 'application/pdf') await openPdf(name, b64);

@@ -39,14 +39,12 @@ function showPageBitmap(bitmap) {
   if (hint) hint.textContent = 'Draw with the toolbar tools · Esc returns to Select · Ctrl+S saves · F1 for help';
 }
 
-// Bakes the rotation into the page bitmap, always from the unturned source, and derives the sheet.
-function rebuildDisplayBitmap() {
-  const doc = state.doc;
-  const src = doc._srcBitmap;
-  if (!src) return;
+// A picture turned by deg degrees clockwise about its centre on a white bitmap just large enough
+// to hold it. The page bitmap and the exports build on it, so their coordinates agree.
+function rotatedBitmap(src, deg) {
   const sw = src.naturalWidth || src.width;
   const sh = src.naturalHeight || src.height;
-  const r = (doc.rotation || 0) * Math.PI / 180;
+  const r = (deg || 0) * Math.PI / 180;
   const cos = Math.abs(Math.cos(r));
   const sin = Math.abs(Math.sin(r));
   const w = Math.max(1, Math.round(sw * cos + sh * sin));
@@ -56,12 +54,21 @@ function rebuildDisplayBitmap() {
   ctx.translate(w / 2, h / 2);
   ctx.rotate(r);
   ctx.drawImage(src, -sw / 2, -sh / 2, sw, sh);
+  return bmp;
+}
+
+// Bakes the rotation into the page bitmap, always from the unturned source, and derives the sheet.
+function rebuildDisplayBitmap() {
+  const doc = state.doc;
+  const src = doc._srcBitmap;
+  if (!src) return;
+  const bmp = rotatedBitmap(src, doc.rotation);
   doc._pageBitmap = bmp;
-  doc.bmpW = w;
-  doc.bmpH = h;
+  doc.bmpW = bmp.width;
+  doc.bmpH = bmp.height;
   const grow = doc.sheetGrow || 1;
-  state.docW = Math.round(w * grow);
-  state.docH = Math.round(h * grow);
+  state.docW = Math.round(bmp.width * grow);
+  state.docH = Math.round(bmp.height * grow);
 }
 
 // Moves one mark for a page turn: turnPt carries a point from the old page to the turned one.

@@ -185,7 +185,7 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
 
 }  // namespace
 
-WebWindow* open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
+void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
   const WindowConfig& config = options.config;
   auto* w = new WebWindow{config.label, nullptr, nullptr, webkit_user_content_manager_new(), &dispatcher};
   webkit_user_content_manager_register_script_message_handler_with_reply(w->content, "zentrel", nullptr);
@@ -214,13 +214,6 @@ WebWindow* open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, co
 
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
   gtk_widget_show_all(GTK_WIDGET(w->window));
-  return w;
-}
-
-GtkWindow* find_window(const std::string& label) {
-  for (auto* w : windows())
-    if (w->label == label) return w->window;
-  return nullptr;
 }
 
 void send_event_to_all_views(const std::string& name, const std::string& payload_json) {

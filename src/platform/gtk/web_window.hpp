@@ -12,17 +12,13 @@ namespace zm {
 // One window of the program: a GtkWindow holding a WebKitWebView that shows one of our pages,
 // with the host's script object injected, commands routed to the dispatcher and every way off
 // our own pages refused. The program ends when the last window has closed.
-struct WebWindow;
 
 struct WindowOptions {
   WindowConfig config;
   std::string extra_script;  // a further document-start script (end-to-end tests only)
 };
 
-WebWindow* open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options);
-
-// The window with this label, or null.
-GtkWindow* find_window(const std::string& label);
+void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options);
 
 // Delivers one host event to every open web view.
 void send_event_to_all_views(const std::string& name, const std::string& payload_json);

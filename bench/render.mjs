@@ -1,0 +1,97 @@
+// Full repaint of the markup canvas: 1 000, 5 000 and 10 000 seeded mixed marks on a 4000 × 3000
+// sheet at fit zoom, device pixel ratio 1 and 2, in headless Chromium. Targets: 10 000 marks under
+// one 60 Hz frame (16.7 ms median), 1 000 under 2 ms. "repaint" is the drawAnnotations call (what
+// blocks a pointer move); "rasterised" adds a pixel read-back, which waits for the canvas to draw.
+// Also the worst-case hit test when present.
+import os from 'node:os';
+import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/serve.mjs';
+
+const COUNTS = [1000, 5000, 10000];
+const RUNS = 15;
+
+// Runs in the page: seeded marks of every kind, then timed repaints.
+function measure({ counts, runs }) {
+  let seed = 12345;
+  const rnd = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
+  const W = 4000, H = 3000;
+  const at = () => [rnd() * W, rnd() * H];
+  const pts = (n) => { const [x, y] = at(); const p = []; for (let i = 0; i < n; i++) p.push(x + rnd() * 300, y + rnd() * 300); return p; };
+  const box = () => { const [x, y] = at(); return { x1: x, y1: y, x2: x + 40 + rnd() * 300, y2: y + 30 + rnd() * 200 }; };
+  const HATCH = ['', '', '', 'diag', 'cross', 'brick', 'concrete', 'gravel'];
+  const make = [
+    () => ({ type: 'pen', points: pts(12) }),
+    () => ({ type: 'highlight', points: pts(6) }),
+    () => ({ type: 'line', ...box() }),
+    () => ({ type: 'arrow', ...box() }),
+    () => ({ type: 'rect', ...box(), hatch: HATCH[Math.floor(rnd() * HATCH.length)], fillOn: rnd() < 0.3 }),
+    () => ({ type: 'ellipse', ...box(), shade: rnd() < 0.3 }),
+    () => ({ type: 'zone', ...box() }),
+    () => ({ type: 'area', ...box() }),
+    () => ({ type: 'dim', ...box(), text: '1250' }),
+    () => ({ type: 'cloud', ...box(), text: rnd() < 0.5 ? 'Revise detail' : '' }),
+    () => ({ type: 'callout', ...box(), text: 'Check the fixing at this junction', w: 260 }),
+    () => { const [x, y] = at(); return { type: 'count', x, y, num: 3, cat: 'Item' }; },
+    () => { const [x, y] = at(); return { type: 'pin', x, y, num: 12, status: rnd() < 0.5 ? 'open' : 'closed', comment: rnd() < 0.5 ? 'Confirm size with the engineer before ordering' : '' }; },
+    () => { const [x, y] = at(); return { type: 'stamp', x, y, label: 'APPROVED', meta: 'AB · 01/02/2026' }; },
+    () => { const [x, y] = at(); return { type: 'text', x, y, text: 'General note: all dimensions in mm\n- verify on site', w: 500 }; },
+    () => ({ type: 'poly', points: pts(5), hatch: 'diag' }),
+    () => ({ type: 'areapoly', points: pts(5) }),
+    () => ({ type: 'angle', points: pts(3) }),
+    () => ({ type: 'pline', points: pts(6) }),
+    () => ({ type: 'mline', points: pts(5) }),
+  ];
+  const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
+  const results = [];
+  for (const n of counts) {
+    const list = [];
+    for (let i = 0; i < n; i++) list.push({ id: 'b' + i, color: '#e53935', stroke: 4, size: 30, ...make[i % make.length]() });
+    state.pages = { 1: list };
+    const calls = [];
+    const flushed = [];
+    drawAnnotations();
+    for (let r = 0; r < runs; r++) {
+      let t = performance.now();
+      drawAnnotations();
+      calls.push(performance.now() - t);
+      t = performance.now();
+      drawAnnotations();
+      annoCtx.getImageData(0, 0, 1, 1); // waits until the drawing is rasterised
+      flushed.push(performance.now() - t);
+    }
+    const row = { n, repaint: median(calls), rastered: median(flushed) };
+    if (typeof hitTest === 'function') {
+      const hits = [];
+      for (let r = 0; r < runs; r++) {
+        const t = performance.now();
+        hitTest(-1000, -1000); // misses every mark: the whole list is examined
+        hits.push(performance.now() - t);
+      }
+      row.hitTest = median(hits);
+    }
+    results.push(row);
+  }
+  return results;
+}
+
+const server = await startServer();
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  console.log(`bench/render: ${os.cpus().length} cores, ${os.cpus()[0]?.model ?? 'unknown cpu'}, load ${os.loadavg()[0].toFixed(1)}; median of ${RUNS} repaints`);
+  for (const dpr of [1, 2]) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: dpr });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await page.evaluate(() => openCanvasDoc({ canvasW: 4000, canvasH: 3000 }));
+    for (const r of await page.evaluate(measure, { counts: COUNTS, runs: RUNS })) {
+      const target = r.n === 10000 ? 16.7 : r.n === 1000 ? 2 : null;
+      const verdict = target === null ? '' : r.repaint <= target ? `  (target ${target} ms: met)` : `  (target ${target} ms: MISSED)`;
+      const hit = r.hitTest === undefined ? '' : `, hitTest ${r.hitTest.toFixed(3)} ms`;
+      console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: repaint ${r.repaint.toFixed(2)} ms, rasterised ${r.rastered.toFixed(2)} ms${hit}${verdict}`);
+    }
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,7 @@
+// Installs the editing side's listeners on the frame's controls, the markup canvas and the editor.
+function initEditing() {
+  wireToolButtons();
+  initStyleBoxes();
+  initTextEditor();
+  initDrawingTools();
+}

@@ -1,0 +1,160 @@
+// Which mark lies under a document point. The tolerance is 8 screen pixels, never less than
+// 6 document units; marks are tried from the top of the paint order down.
+
+function hitTol() {
+  return Math.max(8 / state.zoom, 6);
+}
+
+function segDist(px, py, x1, y1, x2, y2) {
+  const dx = x2 - x1, dy = y2 - y1;
+  const len2 = dx * dx + dy * dy;
+  if (!len2) return Math.hypot(px - x1, py - y1);
+  const t = Math.max(0, Math.min(1, ((px - x1) * dx + (py - y1) * dy) / len2));
+  return Math.hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+}
+
+const inBox = (b, x, y) => !!b && x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h;
+
+// Point lists stay flat (x0, y0, x1, y1, …): the hit test walks every mark on every press.
+const pointCountOf = (p) => (Array.isArray(p) ? p.length >> 1 : 0);
+
+function nearPolyline(p, x, y, reach, closed) {
+  const n = pointCountOf(p);
+  if (n === 1) return Math.hypot(x - p[0], y - p[1]) <= reach;
+  const segs = closed ? n : n - 1;
+  for (let i = 0; i < segs; i++) {
+    const j = (i + 1) % n;
+    if (segDist(x, y, p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1]) <= reach) return true;
+  }
+  return false;
+}
+
+// Non-zero winding, the rule the painter fills with, so a mark is grabbed wherever it shows.
+function insidePolygon(p, x, y) {
+  const n = pointCountOf(p);
+  let wind = 0;
+  for (let i = 0; i < n; i++) {
+    const j = (i + 1) % n;
+    const ax = p[2 * i], ay = p[2 * i + 1], bx = p[2 * j], by = p[2 * j + 1];
+    const side = (bx - ax) * (y - ay) - (x - ax) * (by - ay);
+    if (ay <= y && by > y && side > 0) wind++;
+    else if (ay > y && by <= y && side < 0) wind--;
+  }
+  return wind !== 0;
+}
+
+// Half the scallop length of a cloud edge: how far its crests stand outside the box.
+function cloudCrest(len) {
+  return len / (2 * Math.max(1, Math.round(len / 22)));
+}
+
+// Near the outline of a box: inside the box grown outwards by `out` on each side and not deep
+// inside (more than `tol` from every edge).
+function onBoxEdge(b, L, tol, outX, outY) {
+  const outer = { x: b.x - outX, y: b.y - outY, w: b.w + 2 * outX, h: b.h + 2 * outY };
+  if (!inBox(outer, L.x, L.y)) return false;
+  return !(L.x > b.x + tol && L.x < b.x + b.w - tol && L.y > b.y + tol && L.y < b.y + b.h - tol);
+}
+
+function hitsBoxShape(a, L, tol) {
+  const b = cornerBox(a);
+  if (shapeStyle(a).fillOn) return inBox(b, L.x, L.y);
+  if (a.type === 'cloud') {
+    return onBoxEdge(b, L, tol, tol + cloudCrest(b.h), tol + cloudCrest(b.w)) || inBox(cloudLabelBox(a), L.x, L.y);
+  }
+  return onBoxEdge(b, L, tol, tol, tol);
+}
+
+function hitsEllipse(a, L, tol) {
+  const cx = (a.x1 + a.x2) / 2, cy = (a.y1 + a.y2) / 2;
+  const rx = Math.abs(a.x2 - a.x1) / 2 || 1, ry = Math.abs(a.y2 - a.y1) / 2 || 1;
+  const v = ((L.x - cx) / rx) ** 2 + ((L.y - cy) / ry) ** 2;
+  if (a.shade === true || shapeStyle(a).fillOn) return v <= 1;
+  return Math.abs(Math.sqrt(v) - 1) <= (tol + (Number(a.stroke) || 0)) / Math.min(rx, ry);
+}
+
+function hitsCallout(a, x, y, tol) {
+  const sw = Number(a.stroke) || 0;
+  if (segDist(x, y, a.x2, a.y2, a.x1, a.y1) <= tol + sw) return true;
+  const b = annBBox(a);
+  if (!inBox(b, x, y)) return false;
+  const { lay, size } = calloutBlock(a);
+  // Laid-out lines, so wrapped lines below the first are grabbed too.
+  const lines = Math.max(1, Math.round(lay.h / (1.25 * size)));
+  return Math.abs(x - a.x2) <= b.w && Math.abs(y - a.y2) <= size * lines * 1.4 + 10;
+}
+
+function hitsDim(a, x, y, tol) {
+  const g = dimGeom(a);
+  if (!g) return false;
+  const sw = Number(a.stroke) || 0;
+  if (segDist(x, y, g.D1.x, g.D1.y, g.D2.x, g.D2.y) <= tol + sw) return true;
+  if (segDist(x, y, a.x1, a.y1, g.E1.x, g.E1.y) <= tol) return true;
+  if (segDist(x, y, a.x2, a.y2, g.E2.x, g.E2.y) <= tol) return true;
+  if (!a.text) return false;
+  const size = a.size || 24;
+  const d = Math.hypot(x - g.tx, y - g.ty);
+  if (d <= 0.8 * size) return true;
+  const first = String(a.text).split('\n')[0];
+  return d <= plainBound(first, size) / 2 && d <= measureOnScreen(first, size) / 2;
+}
+
+// Box marks far from the point, turned or not, are passed over before any exact test. An
+// ellipse's outline band widens along its long axis, so its margin grows by the axes' ratio.
+function farFromBox(a, x, y, tol) {
+  const w = Math.abs(a.x2 - a.x1), h = Math.abs(a.y2 - a.y1);
+  const sw = Number(a.stroke) || 0;
+  let pad = tol + sw + 4 + (a.type === 'cloud' ? Math.max(cloudCrest(w), cloudCrest(h)) : 0);
+  if (a.type === 'ellipse') pad += (Math.max(w, h) / 2 + 1) * (tol + sw) / (Math.min(w, h) / 2 || 1);
+  const cx = (a.x1 + a.x2) / 2, cy = (a.y1 + a.y2) / 2;
+  if (turned(a)) return Math.hypot(x - cx, y - cy) > Math.hypot(w, h) / 2 + pad;
+  return Math.abs(x - cx) > w / 2 + pad || Math.abs(y - cy) > h / 2 + pad;
+}
+
+const BOX_HIT_TYPES = new Set(['line', 'arrow', 'rect', 'ellipse', 'zone', 'area', 'image']);
+
+function hitsAnn(a, x, y, tol) {
+  if (BOX_HIT_TYPES.has(a.type) && farFromBox(a, x, y, tol)) return false;
+  const reach = reachBox(a);
+  if (reach && !inBox(growBox(reach, tol), x, y)) return false;
+  const L = toLocal(a, x, y);
+  const sw = Number(a.stroke) || 0;
+  switch (a.type) {
+    case 'line': case 'arrow':
+      return segDist(x, y, a.x1, a.y1, a.x2, a.y2) <= tol + sw / 2;
+    case 'count':
+      return Math.hypot(x - a.x, y - a.y) <= (a.size || 14) + tol / 2;
+    case 'pin':
+      return Math.hypot(x - a.x, y - a.y) <= pinRadius(a) + tol / 2 || (pinHasComment(a) && inBox(annBBox(a), x, y));
+    case 'stamp':
+      return inBox(annBBox(a), L.x, L.y);
+    case 'callout':
+      return hitsCallout(a, x, y, tol);
+    case 'pen': case 'highlight': case 'mline': case 'pline': case 'angle':
+      return pointCountOf(a.points) > 0 && nearPolyline(a.points, x, y, tol + (a.type === 'highlight' ? 2 * sw : sw / 2), false);
+    case 'rect': case 'cloud':
+      return hitsBoxShape(a, L, tol);
+    case 'ellipse':
+      return hitsEllipse(a, L, tol);
+    case 'zone': case 'area': case 'image':
+      return inBox(growBox(cornerBox(a), tol), L.x, L.y);
+    case 'poly': case 'areapoly':
+      return pointCountOf(a.points) > 0 && (insidePolygon(a.points, x, y) || nearPolyline(a.points, x, y, tol, true));
+    case 'dim':
+      return hitsDim(a, x, y, tol);
+    case 'text':
+      return inBox(annBBox(a), x, y);
+    default:
+      return false;
+  }
+}
+
+function hitTest(x, y) {
+  const anns = pageAnns();
+  const tol = hitTol();
+  for (let i = anns.length - 1; i >= 0; i--) {
+    const a = anns[i];
+    if (layerVisible(a) && hitsAnn(a, x, y, tol)) return a;
+  }
+  return null;
+}
