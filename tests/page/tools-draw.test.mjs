@@ -91,6 +91,7 @@ test('count needs a category and numbers within it; text notes come from the edi
 
   await chooseTool(page, 'text');
   await clickAt(page, 300, 300);
+  await page.waitForFunction(() => document.activeElement === textEntry);
   await page.keyboard.type('Note');
   await clickAt(page, 600, 600); // a press on the drawing commits the edit
   const note = await lastMark(page);
