@@ -3,12 +3,7 @@
 
 export async function openSheet(page, w = 1200, h = 800) {
   await page.evaluate(async ([sw, sh]) => {
-    const c = document.createElement('canvas');
-    c.width = sw;
-    c.height = sh;
-    const g = c.getContext('2d');
-    g.fillStyle = '#ffffff';
-    g.fillRect(0, 0, sw, sh);
+    const c = whiteSheet(sw, sh);
     const blob = await new Promise((r) => c.toBlob(r, 'image/png'));
     await loadFileObj(new File([blob], 'sheet.png', { type: 'image/png' }));
     state.zoom = 1;
