@@ -1,4 +1,5 @@
 import { test } from 'node:test';
+import { readFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { makePng } from './view-helpers.mjs';
@@ -175,4 +176,37 @@ test('selection windows and polygon drafts preview as the tool in hand means', a
   assert.ok(r.zone.edge[0] < 40 && r.zone.edge[2] < 40 && r.zone.edge[3] > 100, `with a black edge: ${r.zone.edge}`);
   assert.ok(near(r.apoly.fill, [30, 136, 229, Math.round(0.3 * 255)]), `area draft at the area opacity: ${r.apoly.fill}`);
   assert.ok(r.apoly.edge[2] > 150, `in its own colour: ${r.apoly.edge}`);
+});
+
+test('pointer moves over unchanged marks repaint the same pixels; a full repaint shows later changes', async () => {
+  const page = await sheet();
+  const fixture = JSON.parse(readFileSync(new URL('../fixtures/marks.json', import.meta.url), 'utf8'));
+  const r = await page.evaluate((marks) => {
+    pageAnns().push(...marks);
+    const pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    const differing = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
+    state.drawing = { id: 'd', type: 'rect', color: '#1e88e5', stroke: 3, x1: 40, y1: 40, x2: 300, y2: 200, hatch: 'cross' };
+    state.marquee = { x1: 10, y1: 10, x2: 200, y2: 150, select: true };
+    drawAnnotations();
+    repaintOverMarks();
+    state.drawing.x2 = 320;
+    state.marquee.x2 = 220;
+    repaintOverMarks();
+    const overKept = pixels();
+    const kept = marksLayer !== null;
+    drawAnnotations();
+    const moved = pixels();
+    pageAnns()[0].color = '#00ff00';
+    pageAnns()[1].x1 += 40;
+    drawAnnotations();
+    const dropped = marksLayer === null;
+    const changed = pixels();
+    repaintOverMarks();
+    return { kept, dropped, overVsFull: differing(overKept, moved), changedShows: differing(moved, changed) > 0, afterChange: differing(pixels(), changed) };
+  }, fixture.marks);
+  assert.ok(r.kept, 'the marks are kept between pointer moves');
+  assert.equal(r.overVsFull, 0, 'a repaint over kept marks equals a full repaint, byte for byte');
+  assert.ok(r.dropped, 'a full repaint drops the kept marks');
+  assert.ok(r.changedShows);
+  assert.equal(r.afterChange, 0, 'after a change and a full repaint, pointer moves show the changed marks');
 });

@@ -14,13 +14,13 @@ function fontText(size, weight, italic) {
   return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
 }
 
-// Widths measured on the screen's markup context, kept for one repaint (each repaint starts
+// Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
 // afresh, so fonts that finish loading later are picked up).
 const screenWidths = new Map();
 
 // Width of text in a font, measured through the surface without leaving the font set on it.
 function textWidth(ctx, font, text) {
-  const key = ctx === annoCtx ? font + '\n' + text : null;
+  const key = isScreenContext(ctx) ? font + '\n' + text : null;
   if (key !== null && screenWidths.has(key)) return screenWidths.get(key);
   ctx.save();
   ctx.font = font;
