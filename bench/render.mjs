@@ -5,7 +5,7 @@
 //    the canvas to draw;
 //  - one plain line a mark: the browser alone stroking one short line per mark, the least any
 //    full repaint can cost;
-//  - pointer move while drawing: a mark drawn over the unchanged marks, rasterised;
+//  - pointer moves, rasterised: a mark drawn over the unchanged marks, and one mark dragged;
 //  - the worst-case hit test.
 import os from 'node:os';
 import { chromium } from 'playwright-core';
@@ -64,19 +64,24 @@ function measure({ counts, runs }) {
       flushed.push(performance.now() - t);
     }
     const row = { n, repaint: median(calls), rastered: median(flushed) };
-    // A pointer move while a rectangle is drawn over the marks.
+    // Pointer moves, rasterised: a rectangle drawn over the marks, then the middle mark dragged.
+    const moveTimes = (step) => {
+      const times = [];
+      for (let r = 0; r <= runs; r++) {
+        const t = performance.now();
+        step();
+        annoCtx.getImageData(0, 0, 1, 1);
+        if (r > 0) times.push(performance.now() - t); // the first move paints the kept marks
+      }
+      drawAnnotations();
+      return median(times);
+    };
     state.drawing = { id: 'draft', type: 'rect', color: '#1e88e5', stroke: 4, x1: 500, y1: 400, x2: 900, y2: 700 };
-    const moves = [];
-    for (let r = 0; r <= runs; r++) {
-      state.drawing.x2 += 7;
-      const t = performance.now();
-      repaintOverMarks();
-      annoCtx.getImageData(0, 0, 1, 1);
-      if (r > 0) moves.push(performance.now() - t); // the first move paints the kept marks
-    }
+    row.drawing = moveTimes(() => { state.drawing.x2 += 7; repaintOverMarks(); });
     state.drawing = null;
-    drawAnnotations();
-    row.move = median(moves);
+    state.selected = list[n >> 1];
+    row.dragging = moveTimes(() => { translateAnn(state.selected, 7, 3); repaintOverMarks(state.selected); });
+    state.selected = null;
     // The browser's own cost of the least a mark can be: one short line each, nothing of ours.
     const lines = [];
     for (let r = 0; r < runs; r++) {
@@ -123,8 +128,8 @@ try {
       const verdict = (ms) => (target === null ? '' : ` (target ${target} ms: ${ms <= target ? 'met' : 'MISSED'})`);
       const hit = r.hitTest === undefined ? '' : `; hitTest ${r.hitTest.toFixed(2)} ms`;
       console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: full repaint ${r.repaint.toFixed(1)} ms${verdict(r.repaint)}, `
-        + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms; `
-        + `pointer move while drawing ${r.move.toFixed(2)} ms${verdict(r.move)}${hit}`);
+        + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms; pointer move `
+        + `drawing ${r.drawing.toFixed(2)} ms${verdict(r.drawing)}, dragging ${r.dragging.toFixed(2)} ms${verdict(r.dragging)}${hit}`);
     }
     await context.close();
   }

@@ -178,12 +178,22 @@ test('selection windows and polygon drafts preview as the tool in hand means', a
   assert.ok(r.apoly.edge[2] > 150, `in its own colour: ${r.apoly.edge}`);
 });
 
-test('pointer moves over unchanged marks repaint the same pixels; a full repaint shows later changes', async () => {
-  const page = await sheet();
+// The 21-type fixture on a blank sheet of its size, with a reader of every markup pixel.
+async function fixtureSheet() {
   const fixture = JSON.parse(readFileSync(new URL('../fixtures/marks.json', import.meta.url), 'utf8'));
-  const r = await page.evaluate((marks) => {
+  const page = await session.open();
+  await page.evaluate(async ({ sheet: s, layers, marks }) => {
+    await openCanvasDoc({ canvasW: s.w, canvasH: s.h });
+    state.layers = layers;
     pageAnns().push(...marks);
-    const pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    window.pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+  }, fixture);
+  return page;
+}
+
+test('pointer moves over unchanged marks repaint the same pixels; a full repaint shows later changes', async () => {
+  const page = await fixtureSheet();
+  const r = await page.evaluate(() => {
     const differing = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
     state.drawing = { id: 'd', type: 'rect', color: '#1e88e5', stroke: 3, x1: 40, y1: 40, x2: 300, y2: 200, hatch: 'cross' };
     state.marquee = { x1: 10, y1: 10, x2: 200, y2: 150, select: true };
@@ -193,20 +203,43 @@ test('pointer moves over unchanged marks repaint the same pixels; a full repaint
     state.marquee.x2 = 220;
     repaintOverMarks();
     const overKept = pixels();
-    const kept = marksLayer !== null;
+    const kept = keptMarks !== null;
     drawAnnotations();
     const moved = pixels();
     pageAnns()[0].color = '#00ff00';
-    pageAnns()[1].x1 += 40;
+    pageAnns()[2].x1 += 40;
     drawAnnotations();
-    const dropped = marksLayer === null;
+    const dropped = keptMarks === null;
     const changed = pixels();
     repaintOverMarks();
     return { kept, dropped, overVsFull: differing(overKept, moved), changedShows: differing(moved, changed) > 0, afterChange: differing(pixels(), changed) };
-  }, fixture.marks);
+  });
   assert.ok(r.kept, 'the marks are kept between pointer moves');
   assert.equal(r.overVsFull, 0, 'a repaint over kept marks equals a full repaint, byte for byte');
   assert.ok(r.dropped, 'a full repaint drops the kept marks');
   assert.ok(r.changedShows);
   assert.equal(r.afterChange, 0, 'after a change and a full repaint, pointer moves show the changed marks');
+});
+
+test('dragging one mark repaints as a full repaint would, under the marks drawn after it', async () => {
+  const page = await fixtureSheet();
+  const r = await page.evaluate(() => {
+    const worst = (a, b) => a.reduce((m, v, i) => Math.max(m, Math.abs(v - b[i])), 0);
+    const dragged = pageAnns().find((a) => a.type === 'rect');
+    state.selected = dragged;
+    drawAnnotations();
+    for (let step = 0; step < 3; step++) {
+      translateAnn(dragged, 40, 10); // onto the shaded ellipse, which is drawn after it
+      repaintOverMarks(dragged);
+    }
+    const dragFrame = pixels();
+    const kept = keptMarks !== null && keptMarks.over !== null;
+    drawAnnotations();
+    const worstShade = worst(dragFrame, pixels());
+    repaintOverMarks({ type: 'line', x1: 0, y1: 0, x2: 10, y2: 10 });
+    return { kept, worstShade, strangerRepaintsInFull: keptMarks === null };
+  });
+  assert.ok(r.kept, 'the marks under and over the dragged one are kept');
+  assert.ok(r.worstShade <= 2, `a drag frame differs from a full repaint only by rounding: ${r.worstShade}`);
+  assert.ok(r.strangerRepaintsInFull, 'a mark that is not on the page gets a full repaint');
 });

@@ -212,7 +212,8 @@ function selectMove(e, p) {
   else if (pointer.mode === 'gscale') scaleGroup(p);
   else if (pointer.mode === 'handle' && state.selected) dragHandle(state.selected, pointer.handle, p, e.shiftKey);
   else return;
-  drawAnnotations();
+  if (pointer.mode === 'move' || pointer.mode === 'handle') repaintOverMarks(state.selected);
+  else drawAnnotations();
 }
 
 function finishSelectWindow() {

@@ -24,16 +24,8 @@ function paintGuarded(ctx, a) {
   }
 }
 
-// The marks as last painted, kept while a pointer gesture changes only what is drawn over them
-// (the mark being drawn, a window, the next side of a polygon). Every full repaint drops it, since
-// the marks may have changed; between gestures it holds no memory.
-let marksLayer = null;
-let marksLayerClamped = false;
-
-function paintMarks(ctx) {
-  hatchClamped = false;
-  screenWidths.clear();
-  for (const a of pageAnns()) if (layerVisible(a)) paintGuarded(ctx, a);
+function paintMarks(ctx, marks) {
+  for (const a of marks) if (layerVisible(a)) paintGuarded(ctx, a);
 }
 
 function clearToDocUnits(ctx, canvas, rs) {
@@ -42,46 +34,13 @@ function clearToDocUnits(ctx, canvas, rs) {
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
-function isScreenContext(ctx) {
-  return ctx === annoCtx || (marksLayer !== null && ctx === marksLayer.ctx);
-}
-
-function dropMarksLayer() {
-  if (!marksLayer) return;
-  marksLayer.canvas.width = marksLayer.canvas.height = 0;
-  marksLayer = null;
-}
-
 function drawAnnotations() {
   if (!annoCtx) return;
-  dropMarksLayer();
+  dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
-  paintMarks(annoCtx);
-  paintOverMarks();
-}
-
-// For pointer moves that leave every mark as it was: the marks are painted once into a spare
-// canvas of the same size, then copied pixel for pixel, so a busy sheet keeps up with the pointer.
-function repaintOverMarks() {
-  if (!annoCtx) return;
-  const rs = renderScale();
-  const { width, height } = annoCanvas;
-  const fits = marksLayer && marksLayer.rs === rs && marksLayer.canvas.width === width && marksLayer.canvas.height === height;
-  if (!fits) {
-    dropMarksLayer();
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    marksLayer = { canvas, ctx: canvas.getContext('2d'), rs };
-    marksLayer.ctx.setTransform(rs, 0, 0, rs, 0, 0);
-    paintMarks(marksLayer.ctx);
-    marksLayerClamped = hatchClamped;
-  }
-  annoCtx.setTransform(1, 0, 0, 1, 0, 0);
-  annoCtx.clearRect(0, 0, width, height);
-  annoCtx.drawImage(marksLayer.canvas, 0, 0);
-  annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
-  hatchClamped = marksLayerClamped;
+  hatchClamped = false;
+  screenWidths.clear();
+  paintMarks(annoCtx, pageAnns());
   paintOverMarks();
 }
 
