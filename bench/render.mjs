@@ -79,8 +79,8 @@ function measure({ counts, runs }) {
     state.drawing = { id: 'draft', type: 'rect', color: '#1e88e5', stroke: 4, x1: 500, y1: 400, x2: 900, y2: 700 };
     row.drawing = moveTimes(() => { state.drawing.x2 += 7; repaintOverMarks(); });
     state.drawing = null;
-    state.selected = list[n >> 1];
-    row.dragging = moveTimes(() => { translateAnn(state.selected, 7, 3); repaintOverMarks(state.selected); });
+    state.selected = list[list.length >> 1];
+    row.dragging = moveTimes(() => { translateAnn(state.selected, 7, 3); repaintOverMarks([state.selected]); });
     state.selected = null;
     // The browser's own cost of the least a mark can be: one short line each, nothing of ours.
     const lines = [];

@@ -221,25 +221,33 @@ test('pointer moves over unchanged marks repaint the same pixels; a full repaint
   assert.equal(r.afterChange, 0, 'after a change and a full repaint, pointer moves show the changed marks');
 });
 
-test('dragging one mark repaints as a full repaint would, under the marks drawn after it', async () => {
+test('dragging marks repaints as a full repaint would, under the marks drawn after them', async () => {
   const page = await fixtureSheet();
   const r = await page.evaluate(() => {
     const worst = (a, b) => a.reduce((m, v, i) => Math.max(m, Math.abs(v - b[i])), 0);
-    const dragged = pageAnns().find((a) => a.type === 'rect');
-    state.selected = dragged;
-    drawAnnotations();
-    for (let step = 0; step < 3; step++) {
-      translateAnn(dragged, 40, 10); // onto the shaded ellipse, which is drawn after it
-      repaintOverMarks(dragged);
+    const byType = (t) => pageAnns().find((a) => a.type === t);
+    const out = {};
+    // The rect slides onto the shaded ellipse, drawn after it; with the cloud, marks between them
+    // are painted live.
+    for (const types of [['rect'], ['rect', 'cloud']]) {
+      const dragged = types.map(byType);
+      drawAnnotations();
+      for (let step = 0; step < 3; step++) {
+        dragged.forEach((a) => translateAnn(a, 40, 10));
+        repaintOverMarks(dragged);
+      }
+      const dragFrame = pixels();
+      const kept = keptMarks !== null && keptMarks.over !== null;
+      drawAnnotations();
+      out[types.join('+')] = { kept, worstShade: worst(dragFrame, pixels()) };
     }
-    const dragFrame = pixels();
-    const kept = keptMarks !== null && keptMarks.over !== null;
-    drawAnnotations();
-    const worstShade = worst(dragFrame, pixels());
-    repaintOverMarks({ type: 'line', x1: 0, y1: 0, x2: 10, y2: 10 });
-    return { kept, worstShade, strangerRepaintsInFull: keptMarks === null };
+    repaintOverMarks([{ type: 'line', x1: 0, y1: 0, x2: 10, y2: 10 }]);
+    out.strangerRepaintsInFull = keptMarks === null;
+    return out;
   });
-  assert.ok(r.kept, 'the marks under and over the dragged one are kept');
-  assert.ok(r.worstShade <= 2, `a drag frame differs from a full repaint only by rounding: ${r.worstShade}`);
+  for (const c of ['rect', 'rect+cloud']) {
+    assert.ok(r[c].kept, `${c}: the marks under and over the dragged ones are kept`);
+    assert.ok(r[c].worstShade <= 2, `${c}: a drag frame differs from a full repaint only by rounding: ${r[c].worstShade}`);
+  }
   assert.ok(r.strangerRepaintsInFull, 'a mark that is not on the page gets a full repaint');
 });
