@@ -1,8 +1,12 @@
-// Full repaint of the markup canvas: 1 000, 5 000 and 10 000 seeded mixed marks on a 4000 × 3000
-// sheet at fit zoom, device pixel ratio 1 and 2, in headless Chromium. Targets: 10 000 marks under
-// one 60 Hz frame (16.7 ms median), 1 000 under 2 ms. "repaint" is the drawAnnotations call (what
-// blocks a pointer move); "rasterised" adds a pixel read-back, which waits for the canvas to draw.
-// Also the worst-case hit test when present.
+// Repaints of the markup canvas: 1 000, 5 000 and 10 000 seeded mixed marks on a 4000 × 3000 sheet
+// at fit zoom, device pixel ratio 1 and 2, in headless Chromium. Targets: 10 000 marks under one
+// 60 Hz frame (16.7 ms median), 1 000 under 2 ms.
+//  - full repaint: the drawAnnotations call; "rasterised" adds a pixel read-back, which waits for
+//    the canvas to draw;
+//  - one plain line a mark: the browser alone stroking one short line per mark, the least any
+//    full repaint can cost;
+//  - pointer moves, rasterised: a mark drawn over the unchanged marks, and one mark dragged;
+//  - the worst-case hit test.
 import os from 'node:os';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/serve.mjs';
@@ -60,6 +64,42 @@ function measure({ counts, runs }) {
       flushed.push(performance.now() - t);
     }
     const row = { n, repaint: median(calls), rastered: median(flushed) };
+    // Pointer moves, rasterised: a rectangle drawn over the marks, then the middle mark dragged.
+    const moveTimes = (step) => {
+      const times = [];
+      for (let r = 0; r <= runs; r++) {
+        const t = performance.now();
+        step();
+        annoCtx.getImageData(0, 0, 1, 1);
+        if (r > 0) times.push(performance.now() - t); // the first move paints the kept marks
+      }
+      drawAnnotations();
+      return median(times);
+    };
+    state.drawing = { id: 'draft', type: 'rect', color: '#1e88e5', stroke: 4, x1: 500, y1: 400, x2: 900, y2: 700 };
+    row.drawing = moveTimes(() => { state.drawing.x2 += 7; repaintOverMarks(); });
+    state.drawing = null;
+    state.selected = list[list.length >> 1];
+    row.dragging = moveTimes(() => { translateAnn(state.selected, 7, 3); repaintOverMarks([state.selected]); });
+    state.selected = null;
+    // The browser's own cost of the least a mark can be: one short line each, nothing of ours.
+    const lines = [];
+    for (let r = 0; r < runs; r++) {
+      const t = performance.now();
+      annoCtx.clearRect(0, 0, W, H);
+      annoCtx.strokeStyle = '#e53935';
+      annoCtx.lineWidth = 4;
+      for (const a of list) {
+        const x = a.x ?? a.x1 ?? a.points[0], y = a.y ?? a.y1 ?? a.points[1];
+        annoCtx.beginPath();
+        annoCtx.moveTo(x, y);
+        annoCtx.lineTo(x + 40, y + 20);
+        annoCtx.stroke();
+      }
+      annoCtx.getImageData(0, 0, 1, 1);
+      lines.push(performance.now() - t);
+    }
+    row.lines = median(lines);
     if (typeof hitTest === 'function') {
       const hits = [];
       for (let r = 0; r < runs; r++) {
@@ -85,9 +125,11 @@ try {
     await page.evaluate(() => openCanvasDoc({ canvasW: 4000, canvasH: 3000 }));
     for (const r of await page.evaluate(measure, { counts: COUNTS, runs: RUNS })) {
       const target = r.n === 10000 ? 16.7 : r.n === 1000 ? 2 : null;
-      const verdict = target === null ? '' : r.repaint <= target ? `  (target ${target} ms: met)` : `  (target ${target} ms: MISSED)`;
-      const hit = r.hitTest === undefined ? '' : `, hitTest ${r.hitTest.toFixed(3)} ms`;
-      console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: repaint ${r.repaint.toFixed(2)} ms, rasterised ${r.rastered.toFixed(2)} ms${hit}${verdict}`);
+      const verdict = (ms) => (target === null ? '' : ` (target ${target} ms: ${ms <= target ? 'met' : 'MISSED'})`);
+      const hit = r.hitTest === undefined ? '' : `; hitTest ${r.hitTest.toFixed(2)} ms`;
+      console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: full repaint ${r.repaint.toFixed(1)} ms${verdict(r.repaint)}, `
+        + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms; pointer move `
+        + `drawing ${r.drawing.toFixed(2)} ms${verdict(r.drawing)}, dragging ${r.dragging.toFixed(2)} ms${verdict(r.dragging)}${hit}`);
     }
     await context.close();
   }

@@ -1,4 +1,5 @@
 import { test } from 'node:test';
+import { readFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { makePng } from './view-helpers.mjs';
@@ -175,4 +176,78 @@ test('selection windows and polygon drafts preview as the tool in hand means', a
   assert.ok(r.zone.edge[0] < 40 && r.zone.edge[2] < 40 && r.zone.edge[3] > 100, `with a black edge: ${r.zone.edge}`);
   assert.ok(near(r.apoly.fill, [30, 136, 229, Math.round(0.3 * 255)]), `area draft at the area opacity: ${r.apoly.fill}`);
   assert.ok(r.apoly.edge[2] > 150, `in its own colour: ${r.apoly.edge}`);
+});
+
+// The 21-type fixture on a blank sheet of its size, with a reader of every markup pixel.
+async function fixtureSheet() {
+  const fixture = JSON.parse(readFileSync(new URL('../fixtures/marks.json', import.meta.url), 'utf8'));
+  const page = await session.open();
+  await page.evaluate(async ({ sheet: s, layers, marks }) => {
+    await openCanvasDoc({ canvasW: s.w, canvasH: s.h });
+    state.layers = layers;
+    pageAnns().push(...marks);
+    window.pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+  }, fixture);
+  return page;
+}
+
+test('pointer moves over unchanged marks repaint the same pixels; a full repaint shows later changes', async () => {
+  const page = await fixtureSheet();
+  const r = await page.evaluate(() => {
+    const differing = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
+    state.drawing = { id: 'd', type: 'rect', color: '#1e88e5', stroke: 3, x1: 40, y1: 40, x2: 300, y2: 200, hatch: 'cross' };
+    state.marquee = { x1: 10, y1: 10, x2: 200, y2: 150, select: true };
+    drawAnnotations();
+    repaintOverMarks();
+    state.drawing.x2 = 320;
+    state.marquee.x2 = 220;
+    repaintOverMarks();
+    const overKept = pixels();
+    const kept = keptMarks !== null;
+    drawAnnotations();
+    const moved = pixels();
+    pageAnns()[0].color = '#00ff00';
+    pageAnns()[2].x1 += 40;
+    drawAnnotations();
+    const dropped = keptMarks === null;
+    const changed = pixels();
+    repaintOverMarks();
+    return { kept, dropped, overVsFull: differing(overKept, moved), changedShows: differing(moved, changed) > 0, afterChange: differing(pixels(), changed) };
+  });
+  assert.ok(r.kept, 'the marks are kept between pointer moves');
+  assert.equal(r.overVsFull, 0, 'a repaint over kept marks equals a full repaint, byte for byte');
+  assert.ok(r.dropped, 'a full repaint drops the kept marks');
+  assert.ok(r.changedShows);
+  assert.equal(r.afterChange, 0, 'after a change and a full repaint, pointer moves show the changed marks');
+});
+
+test('dragging marks repaints as a full repaint would, under the marks drawn after them', async () => {
+  const page = await fixtureSheet();
+  const r = await page.evaluate(() => {
+    const worst = (a, b) => a.reduce((m, v, i) => Math.max(m, Math.abs(v - b[i])), 0);
+    const byType = (t) => pageAnns().find((a) => a.type === t);
+    const out = {};
+    // The rect slides onto the shaded ellipse, drawn after it; with the cloud, marks between them
+    // are painted live.
+    for (const types of [['rect'], ['rect', 'cloud']]) {
+      const dragged = types.map(byType);
+      drawAnnotations();
+      for (let step = 0; step < 3; step++) {
+        dragged.forEach((a) => translateAnn(a, 40, 10));
+        repaintOverMarks(dragged);
+      }
+      const dragFrame = pixels();
+      const kept = keptMarks !== null && keptMarks.over !== null;
+      drawAnnotations();
+      out[types.join('+')] = { kept, worstShade: worst(dragFrame, pixels()) };
+    }
+    repaintOverMarks([{ type: 'line', x1: 0, y1: 0, x2: 10, y2: 10 }]);
+    out.strangerRepaintsInFull = keptMarks === null;
+    return out;
+  });
+  for (const c of ['rect', 'rect+cloud']) {
+    assert.ok(r[c].kept, `${c}: the marks under and over the dragged ones are kept`);
+    assert.ok(r[c].worstShade <= 2, `${c}: a drag frame differs from a full repaint only by rounding: ${r[c].worstShade}`);
+  }
+  assert.ok(r.strangerRepaintsInFull, 'a mark that is not on the page gets a full repaint');
 });

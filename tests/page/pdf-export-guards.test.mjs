@@ -77,3 +77,14 @@ test('a turned picture on grown paper: the page takes the added paper and the dr
   const diff = pixelDiff(render, await pageRgb(page));
   assert.ok(diff.sameSize && diff.share < 0.03 && diff.mean < 4, JSON.stringify(diff));
 });
+
+test('a see-through picture comes out on white paper, as the screen shows it', async () => {
+  const page = await session.open();
+  await openPicture(page, { w: 400, h: 300, pattern: true, seeThrough: true });
+  const [render] = popplerRender((await exportPdf(page)).bytes);
+  const reference = await pageRgb(page);
+  const at = (img, x, y) => [...img.data.subarray((y * img.width + x) * 3, (y * img.width + x) * 3 + 3)];
+  assert.ok(at(render, 60, 150).every((v) => v > 245), `the cleared half is paper: ${at(render, 60, 150)}`);
+  const diff = pixelDiff(render, reference);
+  assert.ok(diff.sameSize && diff.share < 0.03 && diff.mean < 4, JSON.stringify(diff));
+});

@@ -6,9 +6,9 @@ export const FIXTURE = JSON.parse(readFileSync(new URL('../fixtures/marks.json',
 
 // Opens a w × h picture and puts the given markup, layers, assets and document fields in place.
 // The picture is white, or with `pattern` a soft gradient crossed by slanted lines, so that a
-// misplaced or mis-turned page picture shows.
-export async function openPicture(page, { w = 1200, h = 900, pattern = false, pages = {}, layers, assets = {}, doc = {} } = {}) {
-  await page.evaluate(async ({ w, h, pattern, pages, layers, assets, doc }) => {
+// misplaced or mis-turned page picture shows; `seeThrough` clears its left half.
+export async function openPicture(page, { w = 1200, h = 900, pattern = false, seeThrough = false, pages = {}, layers, assets = {}, doc = {} } = {}) {
+  await page.evaluate(async ({ w, h, pattern, seeThrough, pages, layers, assets, doc }) => {
     const c = whiteSheet(w, h);
     const ctx = c.getContext('2d');
     if (pattern) {
@@ -18,13 +18,14 @@ export async function openPicture(page, { w = 1200, h = 900, pattern = false, pa
       ctx.strokeStyle = '#556'; ctx.lineWidth = 3;
       for (let x = 50; x < w; x += 200) { ctx.beginPath(); ctx.moveTo(x, 0); ctx.lineTo(x + 80, h); ctx.stroke(); }
     }
+    if (seeThrough) ctx.clearRect(0, 0, w / 2, h);
     pendingSheetGrow = doc.sheetGrow || 1;
     await openImage(doc.name || 'plan.png', 'image/png', c.toDataURL('image/png').split(',')[1], pages, doc.rotation || 0);
     Object.assign(state.doc, doc);
     if (layers) state.layers = layers;
     state.assets = assets;
     await ensureAssetsReady();
-  }, { w, h, pattern, pages, layers, assets, doc });
+  }, { w, h, pattern, seeThrough, pages, layers, assets, doc });
 }
 
 // Builds the annotated PDF in the page: {bytes, count, pages}.

@@ -35,6 +35,11 @@ function pageAnns() {
   return state.pages[n] || (state.pages[n] = []);
 }
 
+// The same marks, by identity, in the same order.
+function sameMarks(a, b) {
+  return a.length === b.length && a.every((m, i) => m === b[i]);
+}
+
 function uid() {
   return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);
 }

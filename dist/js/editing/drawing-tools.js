@@ -144,7 +144,7 @@ function onCanvasMove(e) {
     lastPastePoint = p;
     if (state.polyDraft) {
       state.polyCursor = p;
-      drawAnnotations();
+      repaintOverMarks();
     }
     return;
   }
@@ -152,14 +152,14 @@ function onCanvasMove(e) {
     if (state.marquee) { // Escape may have dropped the window part-way
       state.marquee.x2 = p.x;
       state.marquee.y2 = p.y;
-      drawAnnotations();
+      repaintOverMarks();
     }
   } else {
     if (leftDragSlop(pointer.startX, pointer.startY, p.x, p.y)) pointer.moved = true;
     if (pointer.mode === 'draw' && state.drawing) {
       if (state.drawing.points) dragFreehand(state.drawing, p);
       else dragTwoPoint(state.drawing, p, e.shiftKey);
-      drawAnnotations();
+      repaintOverMarks();
     } else if (!pointer.moved) {
       return; // a select drag changes nothing, and keeps its start, until the pointer really moves
     } else {

@@ -212,7 +212,7 @@ function selectMove(e, p) {
   else if (pointer.mode === 'gscale') scaleGroup(p);
   else if (pointer.mode === 'handle' && state.selected) dragHandle(state.selected, pointer.handle, p, e.shiftKey);
   else return;
-  drawAnnotations();
+  repaintOverMarks(pointer.mode === 'move' || pointer.mode === 'handle' ? [state.selected] : state.multi);
 }
 
 function finishSelectWindow() {

@@ -11,10 +11,6 @@ function selectionTargets() {
   return state.selected ? [state.selected] : [];
 }
 
-function sameMarks(a, b) {
-  return a.length === b.length && a.every((m, i) => m === b[i]);
-}
-
 function endColourGesture() {
   colourGesture = null;
 }

@@ -57,10 +57,12 @@ async function annotatedPdfBlob() {
   const encodes = [];
   let count = 0;
   for (let p = 1; p <= snap.pageCount; p++) {
-    // Pages encode while the next ones render; at most two wait, to bound the pictures held.
-    if (encodes.length >= 2) await encodes[encodes.length - 2];
-    const { canvas, W, H } = await pageImageFor(p, snap.doc);
-    const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY);
+    // Pages encode while the next ones render; at most one per encoder is held meanwhile, to
+    // bound the pictures held.
+    const held = PDF_JPEG_POOL + 1;
+    if (encodes.length >= held) await encodes[encodes.length - held];
+    const { canvas, W, H, opaque } = await pageImageFor(p, snap.doc);
+    const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY, opaque);
     encodes.push(jpeg.catch(() => {}));
     const anns = snap.pages[p] || [];
     const imgNames = new Map();

@@ -17,30 +17,30 @@ function pdfObjects() {
     },
     set(num, text) { objs[num - 1].text = text; },
     // The finished file as a Blob of type application/pdf, once every stream's bytes are made.
+    // All text is ASCII, so its length in characters is its length in bytes; the text between two
+    // streams goes into the Blob as one part.
     async blob() {
       const streams = await Promise.all(objs.map((o) => o.bytes));
-      const enc = new TextEncoder();
       const parts = [];
+      let text = [];
       let offset = 0;
-      const put = (part) => {
-        const p = typeof part === 'string' ? enc.encode(part) : part;
-        parts.push(p);
-        offset += p.size ?? p.byteLength;
-      };
+      const put = (t) => { text.push(t); offset += t.length; };
+      const putBytes = (bytes) => { parts.push(text.join(''), bytes); text = []; offset += bytes.size; };
       put('%PDF-1.7\n');
       const offsets = objs.map((o, i) => {
         const at = offset;
         const bytes = streams[i];
         put(`${i + 1} 0 obj\n${bytes ? `<< ${o.dict} /Length ${bytes.size} >>` : o.text}\n`);
-        if (bytes) { put('stream\n'); put(bytes); put('\nendstream\n'); }
+        if (bytes) { put('stream\n'); putBytes(bytes); put('\nendstream\n'); }
         put('endobj\n');
         return at;
       });
       const xref = offset;
       const size = objs.length + 1;
-      put(`xref\n0 ${size}\n0000000000 65535 f \n`
-        + offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`).join('')
-        + `trailer\n<< /Size ${size} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF`);
+      put(`xref\n0 ${size}\n0000000000 65535 f \n`);
+      for (const at of offsets) put(`${String(at).padStart(10, '0')} 00000 n \n`);
+      put(`trailer\n<< /Size ${size} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF`);
+      parts.push(text.join(''));
       return new Blob(parts, { type: 'application/pdf' });
     },
   };

@@ -15,42 +15,9 @@ function pdfCheckSize(w, h) {
   }
 }
 
-// JPEG encoding runs in a worker: it costs as much as rendering a page, and there it overlaps
-// with the rendering of the next one.
-let pdfJpegWorker = null;
-const pdfJpegWaiting = new Map();
-let pdfJpegNext = 0;
-
-function pdfJpegEncoder() {
-  if (pdfJpegWorker) return pdfJpegWorker;
-  pdfJpegWorker = new Worker('js/output/pdf-jpeg-worker.js');
-  pdfJpegWorker.onmessage = ({ data: { id, blob, error } }) => {
-    const job = pdfJpegWaiting.get(id);
-    pdfJpegWaiting.delete(id);
-    if (blob) job.resolve(blob);
-    else job.reject(new Error(`A ${job.w} × ${job.h} picture could not be encoded` + (error ? `: ${error}` : '')));
-  };
-  pdfJpegWorker.onerror = (e) => {
-    for (const job of pdfJpegWaiting.values()) job.reject(new Error('The picture encoder failed: ' + e.message));
-    pdfJpegWaiting.clear();
-    pdfJpegWorker = null;
-  };
-  return pdfJpegWorker;
-}
-
-// `picture`: a canvas or a decoded picture.
-async function pdfJpeg(picture, quality) {
-  const bitmap = await createImageBitmap(picture);
-  const id = pdfJpegNext++;
-  return new Promise((resolve, reject) => {
-    pdfJpegWaiting.set(id, { resolve, reject, w: bitmap.width, h: bitmap.height });
-    pdfJpegEncoder().postMessage({ id, bitmap, quality }, [bitmap]);
-  });
-}
-
 // One page's drawing, rendered on its own (never taken from the screen), turned and grown as the
-// page bitmap is, so that mark coordinates line up. → {canvas, W, H}; an unturned picture on
-// ungrown paper comes back as the decoded picture itself.
+// page bitmap is, so that mark coordinates line up. → {canvas, W, H, opaque}; an unturned picture
+// on ungrown paper comes back as the decoded picture itself, the one page that may be see-through.
 async function pageImageFor(pageNo, doc = state.doc) {
   const src = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, pageNo) : doc.img;
   // An unturned page is its source as it stands: copying a whole page costs as much as encoding it.
@@ -58,11 +25,11 @@ async function pageImageFor(pageNo, doc = state.doc) {
   const W = upright.naturalWidth || upright.width;
   const H = upright.naturalHeight || upright.height;
   const grow = doc.sheetGrow || 1;
-  if (grow <= 1) return { canvas: upright, W, H };
+  if (grow <= 1) return { canvas: upright, W, H, opaque: upright !== doc.img };
   pdfCheckSize(Math.round(W * grow), Math.round(H * grow));
   const canvas = whiteSheet(Math.round(W * grow), Math.round(H * grow));
   canvas.getContext('2d').drawImage(upright, 0, 0);
-  return { canvas, W: canvas.width, H: canvas.height };
+  return { canvas, W: canvas.width, H: canvas.height, opaque: true };
 }
 
 // The decoded placed pictures of one page's marks, each once, with the size to embed it at.

@@ -24,15 +24,29 @@ function paintGuarded(ctx, a) {
   }
 }
 
+function paintMarks(ctx, marks) {
+  for (const a of marks) if (layerVisible(a)) paintGuarded(ctx, a);
+}
+
+function clearToDocUnits(ctx, canvas, rs) {
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, canvas.width, canvas.height);
+  ctx.setTransform(rs, 0, 0, rs, 0, 0);
+}
+
 function drawAnnotations() {
   if (!annoCtx) return;
-  const rs = renderScale();
-  annoCtx.setTransform(1, 0, 0, 1, 0, 0);
-  annoCtx.clearRect(0, 0, annoCanvas.width, annoCanvas.height);
-  annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
+  dropKeptMarks();
+  clearToDocUnits(annoCtx, annoCanvas, renderScale());
   hatchClamped = false;
   screenWidths.clear();
-  for (const a of pageAnns()) if (layerVisible(a)) paintGuarded(annoCtx, a);
+  paintMarks(annoCtx, pageAnns());
+  paintOverMarks();
+}
+
+// What is drawn over the marks: the mark being drawn, the selection looks, the drafts and the
+// panels that follow the selection.
+function paintOverMarks() {
   if (state.drawing) paintGuarded(annoCtx, state.drawing);
   if (state.selected && layerVisible(state.selected)) drawSelection(annoCtx, state.selected);
   drawMultiSelection(annoCtx);

@@ -14,13 +14,13 @@ function fontText(size, weight, italic) {
   return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
 }
 
-// Widths measured on the screen's markup context, kept for one repaint (each repaint starts
+// Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
 // afresh, so fonts that finish loading later are picked up).
 const screenWidths = new Map();
 
 // Width of text in a font, measured through the surface without leaving the font set on it.
 function textWidth(ctx, font, text) {
-  const key = ctx === annoCtx ? font + '\n' + text : null;
+  const key = isScreenContext(ctx) ? font + '\n' + text : null;
   if (key !== null && screenWidths.has(key)) return screenWidths.get(key);
   ctx.save();
   ctx.font = font;
@@ -89,7 +89,7 @@ function placeAtom(out, atom, x, y, size) {
   }
   const v = atom.r.v;
   const dy = v === 'sup' ? -0.06 * size : v === 'sub' ? 0.48 * size : 0;
-  out.segs.push({ t: atom.t, x, y: y + dy, font: atom.font, c, sz: atom.sz });
+  out.segs.push({ t: atom.t, x, y: y + dy, font: atom.font, c, sz: atom.sz, space: atom.space });
   if (atom.r.u) {
     const uy = y + dy + 1.06 * atom.sz;
     out.rules.push({ x1: x, y1: uy, x2: x + atom.w, y2: uy, c, lw: Math.max(1, atom.sz / 14) });
@@ -139,6 +139,8 @@ function paintTextLayout(ctx, layout, ox, oy, colour) {
   ctx.textBaseline = 'top';
   let font = null;
   for (const s of layout.segs) {
+    // Spaces leave no ink, and drawing one costs as much as a word.
+    if (s.space) continue;
     // Setting a font is costly; consecutive pieces mostly share one.
     if (s.font !== font) ctx.font = font = s.font;
     ctx.fillStyle = s.c || colour;
