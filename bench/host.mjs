@@ -3,7 +3,8 @@
 //     same number of bytes fetched from a URI scheme into a bare web view (target: at most 1.5 x);
 //  2. start-up to a ready page against a bare WebKitGTK window loading an empty page
 //     (target: at most 1.3 x).
-// Needs a display; without one it runs itself under xvfb-run.
+// Needs a display; without one it runs itself under xvfb-run. `node bench/host.mjs startup` runs
+// the second alone.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,7 +15,7 @@ import { runHost } from '../tests/e2e/host-harness.mjs';
 
 const here = fileURLToPath(import.meta.url);
 if (!process.env.DISPLAY) {
-  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24 -noreset', process.execPath, here], { stdio: 'inherit' });
+  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24 -noreset', process.execPath, here, ...process.argv.slice(2)], { stdio: 'inherit' });
   process.exit(r.status ?? 1);
 }
 
@@ -22,6 +23,9 @@ const BUILD = join(dirname(here), '..', 'build');
 const BARE = join(BUILD, 'bench_bare_view');
 const SIZE = 50 * 1024 * 1024;
 const RUNS = 3;
+// Start-ups are short and vary more with the machine's load, so they take more runs.
+const STARTUP_RUNS = 7;
+const startupOnly = process.argv[2] === 'startup';
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const line = (name, ours, base, target) => {
   const ratio = ours / base;
@@ -75,16 +79,18 @@ async function ourStart(home) {
 const home = { path: mkdtempSync(join(tmpdir(), 'zentrel-bench-')) };
 try {
   if (!existsSync(BARE)) throw new Error('build first: ' + BARE);
-  const file = join(home.path, 'big.bin');
-  writeFileSync(file, randomBytes(SIZE));
-  const bridge = [], scheme = [];
-  for (let i = 0; i < RUNS; i++) {
-    scheme.push(schemeGet());
-    bridge.push(await bridgeRead(home, file));
+  if (!startupOnly) {
+    const file = join(home.path, 'big.bin');
+    writeFileSync(file, randomBytes(SIZE));
+    const bridge = [], scheme = [];
+    for (let i = 0; i < RUNS; i++) {
+      scheme.push(schemeGet());
+      bridge.push(await bridgeRead(home, file));
+    }
+    line('read_file 50 MB through the bridge vs the scheme', median(bridge), median(scheme), 1.5);
   }
-  line('read_file 50 MB through the bridge vs the scheme', median(bridge), median(scheme), 1.5);
   const ours = [], bare = [];
-  for (let i = 0; i < RUNS; i++) {
+  for (let i = 0; i < STARTUP_RUNS; i++) {
     bare.push(await bareStart());
     ours.push(await ourStart(home));
   }
