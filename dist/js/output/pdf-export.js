@@ -50,6 +50,7 @@ function pdfPageAnnots(objs, anns, H, imgNames, imgObjs, author) {
 async function annotatedPdfBlob() {
   const snap = pdfSnapshot();
   await ensureAssetsReady();
+  pdfWidths.clear();
   const objs = pdfObjects();
   objs.add(''); // catalog
   objs.add(''); // page tree
