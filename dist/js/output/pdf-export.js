@@ -48,6 +48,14 @@ function pdfPageAnnots(objs, anns, H, imgNames, imgObjs, author) {
 
 // → {blob, count, pages}
 async function annotatedPdfBlob() {
+  try {
+    return await pdfBuildFile();
+  } finally {
+    pdfJpegRelease();
+  }
+}
+
+async function pdfBuildFile() {
   const snap = pdfSnapshot();
   await ensureAssetsReady();
   pdfWidths.clear();
