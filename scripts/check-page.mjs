@@ -14,14 +14,14 @@ const espree = require('espree');
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
 
-// Names that come from outside our scripts: the vendor library and the desktop host's object.
+// Names that come from outside our scripts: the PDF library (loaded on demand from vendor/) and the
+// desktop host's object.
 const EXTERNAL = ['pdfjsLib', 'pdfjsWorker', 'zentrelHost'];
 
 function pageScripts(html) {
   const text = readFileSync(join(dist, html), 'utf8');
   return [...text.matchAll(/<script\b[^>]*\bsrc="([^"]+)"/g)]
-    .map((m) => m[1])
-    .filter((src) => !src.startsWith('vendor/'));
+    .map((m) => m[1]);
 }
 
 function topLevelNames(ast) {

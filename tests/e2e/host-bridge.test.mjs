@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { randomBytes } from 'node:crypto';
 import { spawnSync } from 'node:child_process';
 import { tempHome, runHost, PROGRAM } from './host-harness.mjs';
+import { makePdf } from '../page/pdf-fixture.mjs';
 
 const home = tempHome();
 
@@ -74,6 +75,22 @@ test('read_file, take_startup_file and save_to_path carry exact bytes; errors ar
   assert.ok(readFileSync(saved).equals(bytes), 'the saved file holds exactly the bytes read');
   assert.deepEqual(v.error, { isError: true, message: 'Could not read /no/such/file: No such file or directory (os error 2)' });
   assert.equal(v.unknown, 'Unknown command grab_window_later.');
+});
+
+test('a PDF opens in the program: the PDF reader loads on demand from its own files, under the policy', { timeout: 120000 }, async () => {
+  const pdf = Buffer.from(makePdf([{ w: 300, h: 200, rgb: [0, 0, 1] }])).toString('base64');
+  const r = await runHost({
+    home,
+    script: `afterLoad(async () => {
+      const atStart = typeof pdfjsLib;
+      await loadFileObj(new File([Uint8Array.fromBase64('${pdf}')], 'plan.pdf', { type: 'application/pdf' }));
+      report({ atStart, doc: state.doc && [state.doc.kind, state.docW, state.docH], violations: testLog.violations });
+    });`,
+  });
+  assert.equal(r.value.atStart, 'undefined', 'not loaded at start-up');
+  assert.deepEqual(r.value.doc, ['pdf', 600, 400]);
+  assert.deepEqual(r.value.violations, []);
+  assert.deepEqual(r.log.errors, []);
 });
 
 test('a close request reaches the page as a host event, and the page may refuse it', { timeout: 120000 }, async () => {

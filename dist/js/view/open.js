@@ -57,6 +57,7 @@ async function openImage(name, mime, b64, pages, rotation) {
 // The first page is rendered before anything is replaced, so a PDF that opens but cannot draw its
 // first page leaves the previous document in place.
 async function openPdf(name, b64, pages, rotation) {
+  await loadPdfReader();
   const pdf = await pdfjsLib.getDocument({ data: b64ToBuf(b64), isEvalSupported: false }).promise;
   let first;
   try {
