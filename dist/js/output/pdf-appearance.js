@@ -8,10 +8,14 @@ function pdfFontDict(face) {
   return `<< /Type /Font /Subtype /Type1 /BaseFont /${PDF_BASE_FONTS[face]} /Encoding /WinAnsiEncoding >>`;
 }
 
+// Text widths measured during one export; cleared as each begins, so fonts that finish loading
+// later are picked up.
+const pdfWidths = new Map();
+
 // Records mark `a`; null when the painter failed on it (a damaged mark keeps its annotation but
 // gets no appearance, rather than ending the export).
 function pdfRecordMark(a, imgNames) {
-  const rec = PdfRecorder(screenMeasureCtx(), imgNames);
+  const rec = PdfRecorder(screenMeasureCtx(), imgNames, pdfWidths);
   const wasExporting = exportMode;
   exportMode = true;
   try {

@@ -47,3 +47,11 @@ async function pdfJpeg(picture, quality, opaque = false) {
     pdfJpegPump();
   });
 }
+
+// Ends the workers that have nothing to do: each keeps a good deal of memory between exports.
+function pdfJpegRelease() {
+  for (const slot of pdfJpegWorkers.filter((s) => !s.job)) {
+    slot.worker.terminate();
+    pdfJpegWorkers.splice(pdfJpegWorkers.indexOf(slot), 1);
+  }
+}

@@ -15,7 +15,9 @@ function pdfFontOf(font) {
   return { face: PDF_FACES[(bold ? 1 : 0) + (italic ? 2 : 0)], size: size || 16 };
 }
 
-function PdfRecorder(measureCtx, imgNames) {
+// `widths`, when given, keeps each measurement by font and text for the next recorder: setting a
+// context's font and measuring took a quarter of the replay's time.
+function PdfRecorder(measureCtx, imgNames, widths) {
   const out = [];
   const alphas = new Set();
   const fonts = new Set();
@@ -146,10 +148,14 @@ function PdfRecorder(measureCtx, imgNames) {
     },
     setLineDash(list) { gs.dash = Array.isArray(list) ? list.filter(Number.isFinite) : []; },
     measureText(text) {
+      const t = String(text ?? '');
+      const key = widths && gs.font + '\n' + t;
+      if (key && widths.has(key)) return widths.get(key);
       measureCtx.save();
       measureCtx.font = gs.font;
-      const m = measureCtx.measureText(String(text ?? ''));
+      const m = measureCtx.measureText(t);
       measureCtx.restore();
+      if (key) widths.set(key, m);
       return m;
     },
     fillText(text, x, y) {
