@@ -30,7 +30,6 @@ add_executable(zentrel_markup
   src/platform/gtk/main_thread.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/picture_paste.cpp
-  src/platform/gtk/render_mode.cpp
   src/platform/gtk/snip_commands.cpp
   src/platform/gtk/web_window.cpp
   ${ZM_PAGES_CPP})

@@ -17,7 +17,6 @@
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
 #include "platform/gtk/page_scheme.hpp"
-#include "platform/gtk/render_mode.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/web_window.hpp"
 #include "platform/main_thread.hpp"
@@ -83,7 +82,6 @@ void emit_event(std::string_view name, std::string json_payload) {
 int app_main(int argc, char** argv) {
   const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
 
-  prefer_cpu_painting_without_gpu();
   // X11 throughout: the screen and key services need it (XWayland on Wayland).
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) {
