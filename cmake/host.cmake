@@ -1,6 +1,7 @@
 # The desktop program: the GTK/WebKitGTK layer over the core, with the page files compiled in.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # Build step: dist/ → Brotli-compressed blob and its table, with the inline scripts' hashes.
 add_executable(zentrel_embed tools/embed/embed_pages.cpp)
@@ -28,13 +29,14 @@ add_executable(zentrel_markup
   src/main.cpp
   src/platform/gtk/app.cpp
   src/platform/gtk/main_thread.cpp
+  src/platform/gtk/page_fonts.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/picture_paste.cpp
   src/platform/gtk/snip_commands.cpp
   src/platform/gtk/web_window.cpp
   ${ZM_PAGES_CPP})
 set_source_files_properties(${ZM_PAGES_CPP} PROPERTIES OBJECT_DEPENDS ${ZM_PAGES_BIN})
-target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT)
+target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::FONTCONFIG)
 if(TARGET zentrel_capture)
   target_link_libraries(zentrel_markup PRIVATE zentrel_capture)
 endif()

@@ -42,6 +42,27 @@ test('the page loads under its policy; an inline script without a hash does not 
   assert.equal(r.exit.code, 0);
 });
 
+test('the page\'s font lists reach the faces their ends would reach, also where named families are missing', { timeout: 120000 }, async () => {
+  const r = await runHost({
+    home,
+    script: `afterLoad(async () => {
+      const ctx = document.createElement('canvas').getContext('2d');
+      const width = (font) => { ctx.font = font; return ctx.measureText('Hamburgefonstiv 0123 WQ').width; };
+      const frame = getComputedStyle(document.body).fontFamily;
+      const out = {};
+      for (const [name, list, end] of [['frame', frame, 'system-ui'], ['drawing', 'Aptos, "Segoe UI", sans-serif', 'sans-serif']]) {
+        out[name] = ['30px', '600 30px', 'italic 700 30px'].map((f) => [width(f + ' ' + list), width(f + ' ' + end)]);
+      }
+      out.serif = [width('30px serif'), width('30px sans-serif')];
+      report(out);
+    });`,
+  });
+  for (const name of ['frame', 'drawing']) {
+    for (const [ours, end] of r.value[name]) assert.equal(ours, end, name);
+  }
+  assert.notEqual(r.value.serif[0], r.value.serif[1], 'the measure tells faces apart');
+});
+
 test('read_file, take_startup_file and save_to_path carry exact bytes; errors arrive as Error texts', { timeout: 120000 }, async () => {
   const bytes = randomBytes(700000);  // large enough to travel through the scheme
   const fixture = join(home.path, 'Plän Ωmega №1.pdf');

@@ -47,8 +47,10 @@ export async function runHost({ home: { path: home }, script, args = [], timeout
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
-  const timer = new Promise((resolve) => setTimeout(() => resolve(null), timeoutMs));
-  const outcome = await Promise.race([exited, timer]);
+  let timer;
+  const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve(null), timeoutMs); });
+  const outcome = await Promise.race([exited, timedOut]);
+  clearTimeout(timer);
   if (!outcome) {
     child.kill('SIGKILL');
     await exited;

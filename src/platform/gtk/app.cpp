@@ -16,6 +16,7 @@
 #include "core/monitor_log.hpp"
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
+#include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/web_window.hpp"
@@ -81,6 +82,8 @@ void emit_event(std::string_view name, std::string json_payload) {
 
 int app_main(int argc, char** argv) {
   const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+
+  use_page_font_aliases();
 
   // X11 throughout: the screen and key services need it (XWayland on Wayland).
   gdk_set_allowed_backends("x11");
