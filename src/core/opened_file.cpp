@@ -1,6 +1,7 @@
 #include "core/opened_file.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ struct Fd {
 
 std::string read_error(const std::string& path, const std::string& why) {
   return "Could not read " + path + ": " + why;
+}
+
+// A large buffer is first written in 4 KB pages one fault at a time, which costs more than
+// reading the file into it (about 3 ms a megabyte on a virtual machine); 2 MB pages cut that to
+// almost nothing. Only whole huge pages inside the buffer are asked for.
+void prefer_huge_pages(char* data, size_t size) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::string mb(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
@@ -56,7 +67,10 @@ std::variant<OpenedFile, std::string> load_file(const std::string& path) {
     expected = static_cast<size_t>(st.st_size) + 1;  // one more byte shows the end
   }
   // Read straight into the answer's buffer: a large file is copied once, not twice.
-  std::string bytes(expected, '\0');
+  std::string bytes;
+  bytes.reserve(expected);
+  prefer_huge_pages(bytes.data(), bytes.capacity());
+  bytes.resize(expected);
   size_t used = 0;
   while (true) {
     if (used == bytes.size()) {

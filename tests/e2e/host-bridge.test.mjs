@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { randomBytes } from 'node:crypto';
+import { randomBytes, createHash } from 'node:crypto';
 import { spawnSync } from 'node:child_process';
 import { tempHome, runHost, PROGRAM } from './host-harness.mjs';
 import { makePdf } from '../page/pdf-fixture.mjs';
@@ -96,6 +96,30 @@ test('read_file, take_startup_file and save_to_path carry exact bytes; errors ar
   assert.ok(readFileSync(saved).equals(bytes), 'the saved file holds exactly the bytes read');
   assert.deepEqual(v.error, { isError: true, message: 'Could not read /no/such/file: No such file or directory (os error 2)' });
   assert.equal(v.unknown, 'Unknown command grab_window_later.');
+});
+
+test('read_file answers whole files of every length, however the transfer splits them', { timeout: 120000 }, async () => {
+  const sizes = [0, 1, 2, 3, 4, 5, 3 * 1024 * 1024 + 1, 3 * 1024 * 1024 + 2, 5 * 1024 * 1024];
+  const files = sizes.map((size, i) => {
+    const path = join(home.path, `sized-${i}.bin`);
+    const bytes = randomBytes(size);
+    writeFileSync(path, bytes);
+    return { path, sha: createHash('sha256').update(bytes).digest('hex') };
+  });
+  const r = await runHost({
+    home,
+    script: `afterLoad(async () => {
+      const out = [];
+      for (const path of ${JSON.stringify(files.map((f) => f.path))}) {
+        const read = await zentrelHost.invoke('read_file', { path });
+        const bytes = Uint8Array.fromBase64(read.data_b64);
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        out.push(Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''));
+      }
+      report(out);
+    });`,
+  });
+  assert.deepEqual(r.value, files.map((f) => f.sha));
 });
 
 test('a PDF opens in the program: the PDF reader loads on demand from its own files, under the policy', { timeout: 120000 }, async () => {

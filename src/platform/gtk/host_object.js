@@ -27,10 +27,36 @@
       if (!('bulk' in answer)) return answer.value;
       const response = await fetchBulk('/__bulk/' + answer.bulk);
       if (!response.ok) throw new Error('The answer of command ' + cmd + ' was lost on its way to the page.');
-      const bytes = new Uint8Array(await response.arrayBuffer());
-      if (!answer.file) return bytes;
-      return { name: answer.file.name, path: answer.file.path, data_b64: bytes.toBase64() };
+      if (!answer.file) return new Uint8Array(await response.arrayBuffer());
+      return { name: answer.file.name, path: answer.file.path, data_b64: await base64Of(response.body) };
     });
+  }
+
+  // A file's contents are encoded while they arrive: the transfer is bound by the scheme's
+  // small reads, which leaves the page free to encode the chunks already here.
+  async function base64Of(body) {
+    const reader = body.getReader();
+    const parts = [];
+    let carry = new Uint8Array(0);  // the last chunk's bytes past a whole group of three
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      let start = 0;
+      if (carry.length) {
+        start = Math.min(3 - carry.length, value.length);
+        const group = new Uint8Array(carry.length + start);
+        group.set(carry);
+        group.set(value.subarray(0, start), carry.length);
+        carry = group;
+        if (group.length < 3) continue;
+        parts.push(group.toBase64());
+      }
+      const end = start + (value.length - start) - ((value.length - start) % 3);
+      parts.push(value.subarray(start, end).toBase64());
+      carry = value.slice(end);
+    }
+    parts.push(carry.toBase64());
+    return parts.join('');
   }
 
   const listeners = new Map();
