@@ -68,8 +68,7 @@ function repaintOverMarks(moving = []) {
       return;
     }
     dropKeptMarks();
-    hatchClamped = false;
-    screenWidths.clear();
+    startMarksPass();
     const [first, last] = span;
     const under = keptLayer(marks.slice(0, first), rs);
     const over = moving.length ? keptLayer(marks.slice(last + 1), rs) : null;

@@ -34,12 +34,17 @@ function clearToDocUnits(ctx, canvas, rs) {
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
+// A pass over the marks starts with no hatch clamped and no text widths kept from the last one.
+function startMarksPass() {
+  hatchClamped = false;
+  screenWidths.clear();
+}
+
 function drawAnnotations() {
   if (!annoCtx) return;
   dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
-  hatchClamped = false;
-  screenWidths.clear();
+  startMarksPass();
   paintMarks(annoCtx, pageAnns());
   paintOverMarks();
 }
