@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "core/data_folder.hpp"
+#include "core/file_text.hpp"
 #include "core/utf8.hpp"
 
 namespace zm {
@@ -18,14 +18,6 @@ std::mutex& log_lock() {
   return m;
 }
 
-std::string read_all(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 }  // namespace
 
 std::string_view trimmed_log(std::string_view text) {
@@ -36,7 +28,7 @@ std::string_view trimmed_log(std::string_view text) {
 void append_log_line(const std::filesystem::path& folder, std::string_view line) {
   std::lock_guard guard(log_lock());
   const auto file = folder / kLogFileName;
-  std::string old = read_all(file);
+  std::string old = read_file_text(file);
   if (!is_valid_utf8(old)) old.clear();
   std::string text(trimmed_log(old));
   text.append(line);

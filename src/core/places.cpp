@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "core/file_text.hpp"
 
 namespace zm {
 namespace {
@@ -82,12 +82,7 @@ std::vector<std::string> volume_mount_points(std::string_view mounts_text) {
 PlaceSources system_place_sources() {
   return {
       process_env(),
-      [](const std::string& file) {
-        std::ifstream in(file);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-      },
+      [](const std::string& file) { return read_file_text(file); },
       [](const std::string& path) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

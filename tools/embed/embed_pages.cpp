@@ -12,18 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/file_text.hpp"
 #include "core/inline_scripts.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::string compress(const std::string& data) {
   size_t size = BrotliEncoderMaxCompressedSize(data.size());
@@ -71,7 +65,7 @@ int main(int argc, char** argv) {
   std::string blob;
   std::ostringstream table;
   for (const auto& rel : files) {
-    const std::string data = read_all(dist / rel);
+    const std::string data = zm::read_file_text(dist / rel);
     const std::string packed = compress(data);
     std::string hashes;
     if (rel.extension() == ".html")

@@ -4,14 +4,13 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/app_config.hpp"
 #include "core/data_folder.hpp"
 #include "core/diagnostic_log.hpp"
 #include "core/dispatcher.hpp"
 #include "core/file_commands.hpp"
+#include "core/file_text.hpp"
 #include "core/host_state.hpp"
 #include "core/monitor_log.hpp"
 #include "core/startup_file.hpp"
@@ -31,10 +30,7 @@ namespace {
 std::string test_script() {
   const char* file = std::getenv("ZENTREL_TEST_SCRIPT");
   if (!file || !*file) return {};
-  std::ifstream in(file);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return read_file_text(file);
 }
 
 std::vector<MonitorInfo> monitors() {

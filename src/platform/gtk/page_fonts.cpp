@@ -3,13 +3,12 @@
 #include <fontconfig/fontconfig.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/atomic_save.hpp"
 #include "core/data_folder.hpp"
+#include "core/file_text.hpp"
 #include "core/font_aliases.hpp"
 
 namespace zm {
@@ -48,11 +47,6 @@ std::string resolved_family(std::string_view generic) {
   return reinterpret_cast<const char*>(family);
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace
 
 void use_page_font_aliases() {
@@ -67,7 +61,7 @@ void use_page_font_aliases() {
   const bool generic_faces_agree = !system_ui.empty() && system_ui == resolved_family("sans-serif");
   const std::string text = font_alias_config(base_config, page_font_aliases(installed, generic_faces_agree));
   if (text.empty()) return;
-  const bool written = file_text(own_config) == text || !replace_file(own_config, text);
+  const bool written = read_file_text(own_config) == text || !replace_file(own_config, text);
   if (!written) return;
   setenv("FONTCONFIG_FILE", own_config.c_str(), 1);
 }
