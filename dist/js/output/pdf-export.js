@@ -65,10 +65,10 @@ async function pdfBuildFile() {
   const pageRefs = [];
   const encodes = [];
   let count = 0;
+  // Pages encode while the next ones render; at most one per encoder is held meanwhile, to
+  // bound the pictures held.
+  const held = PDF_JPEG_POOL + 1;
   for (let p = 1; p <= snap.pageCount; p++) {
-    // Pages encode while the next ones render; at most one per encoder is held meanwhile, to
-    // bound the pictures held.
-    const held = PDF_JPEG_POOL + 1;
     if (encodes.length >= held) await encodes[encodes.length - held];
     const { canvas, W, H, opaque } = await pageImageFor(p, snap.doc);
     const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY, opaque);

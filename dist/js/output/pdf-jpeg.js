@@ -19,6 +19,7 @@ function pdfJpegStart() {
     pdfJpegPump();
   };
   slot.worker.onerror = (e) => {
+    slot.worker.terminate();
     pdfJpegWorkers.splice(pdfJpegWorkers.indexOf(slot), 1);
     if (slot.job) slot.job.reject(new Error('The picture encoder failed: ' + e.message));
     pdfJpegPump();

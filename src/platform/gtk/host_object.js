@@ -51,7 +51,7 @@
         if (group.length < 3) continue;
         parts.push(group.toBase64());
       }
-      const end = start + (value.length - start) - ((value.length - start) % 3);
+      const end = value.length - ((value.length - start) % 3);
       parts.push(value.subarray(start, end).toBase64());
       carry = value.slice(end);
     }
