@@ -6,9 +6,8 @@ function renderTabs() {}
 function captureTab() {}
 function rememberRecent() {}
 
-// Match mode, layers panel.
+// Match mode.
 function exitMatchMode() {}
-function renderLayers() {}
 
 // Selection looks, groups and match classes.
 function matchClass() { return null; }
@@ -18,12 +17,7 @@ function groupOutlineBox() { return null; }
 function groupBlocker() { return null; }
 function groupHandles() { return []; }
 
-// Controls that follow the selection.
-function syncEllipseShadeBtn() {}
-function syncShapeStyleBar() {}
-function renderProps() {}
-
-// Editing: match mode, groups, selection windows, the text bar, counts and region capture.
+// Editing: match mode, groups, selection windows, counts and region capture.
 function matchClick() {}
 function expandToGroups(list) { return list.slice(); }
 function selectionLive() { return false; }
@@ -34,7 +28,6 @@ function scaleAnnFrom() {}
 function pruneGroups() {}
 const MEASURE_NAMES = {};
 function selectInRect() { return []; }
-function syncTextButtons() {}
 function updateCountTally() {}
 function nextCountNum(cat) {
   const nums = Object.values(state.pages).flat().filter((a) => a.type === 'count' && a.cat === cat).map((a) => Number(a.num) || 0);
@@ -45,3 +38,18 @@ function compositeRegion() { return document.createElement('canvas'); }
 async function copyCanvas() {}
 async function chooseFormat() { return null; }
 async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }
+
+// Actions the key table calls that other parts of the page define (open, help, clipboard,
+// stacking order, groups, delete and match mode).
+function openViaDialog() {}
+function openHelp() {}
+function copySelection() {}
+function reorderSelection() {}
+function groupSelection() {}
+function ungroupSelection() {}
+function deleteSelected() {}
+function enterMatchMode() {}
+
+// Growing the sheet, which the properties panel's sheet view offers.
+function sheetGrowBy() {}
+function applySheetGrow() {}

@@ -10,6 +10,8 @@ const s = pageSession();
 async function chooseTool(page, tool, zone) {
   const sel = zone ? `.tool[data-tool="${tool}"][data-zone="${zone}"]` : `.tool[data-tool="${tool}"]`;
   await page.click(sel);
+  // The stamp button also opens the stamp chooser; Cancel keeps the stamp tool and its preset.
+  if (tool === 'stamp') await page.click('#stampModal [data-stamp=""]');
 }
 
 async function dblclickAt(page, x, y) {

@@ -4,4 +4,11 @@ function initEditing() {
   initStyleBoxes();
   initTextEditor();
   initDrawingTools();
+  initStyleBar();
+  initPropsPanel();
+  initTextBar();
+  initLayers();
+  initCompare();
+  initToolToggles();
+  initKeys();
 }
