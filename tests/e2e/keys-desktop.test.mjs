@@ -2,20 +2,12 @@
 // and the web view's own shortcuts (zoom, find, reload) never act in their place. Real key
 // presses from xdotool; a test script (never part of the product's page) records the page's state
 // after each key into files.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, existsSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { startXvfb, run, BUILD } from './snip-x11.mjs';
+import { readFileSync, existsSync } from 'node:fs';
+import { desktopWindow } from './desktop-window.mjs';
 
-const dir = mkdtempSync(path.join(tmpdir(), 'zentrel-keys-'));
-const out = (name) => path.join(dir, name);
-let screen;
-let program;
-
-const TEST_SCRIPT = `
+const TEST_SCRIPT = (dir) => `
 (() => {
   const OUT = ${JSON.stringify(dir)};
   const save = (name, value) => zentrelHost.invoke('save_to_path',
@@ -54,25 +46,7 @@ async function waitForFile(name, timeout = 30000) {
   return JSON.parse(readFileSync(out(name), 'utf8'));
 }
 
-before(async () => {
-  screen = await startXvfb(1400, 900);
-  writeFileSync(out('test-script.js'), TEST_SCRIPT);
-  program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
-    env: {
-      ...screen.env, HOME: dir, XDG_STATE_HOME: path.join(dir, 'state'), XDG_DATA_HOME: path.join(dir, 'data'),
-      XDG_CACHE_HOME: path.join(dir, 'cache'), ZENTREL_TEST_SCRIPT: out('test-script.js'), WEBKIT_DISABLE_DMABUF_RENDERER: '1',
-    },
-    stdio: 'ignore',
-  });
-});
-
-after(() => {
-  program?.kill();
-  screen?.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
-
-const xdotool = (...args) => run('xdotool', args.map(String), screen.env);
+const { out, xdotool } = desktopWindow({ width: 1400, height: 900, prefix: 'zentrel-keys-', script: TEST_SCRIPT });
 
 test('tool letters, undo and redo, save and Escape reach the page; the web view keeps its own shortcuts to itself', async () => {
   const ready = await waitForFile('ready.json', 60000);

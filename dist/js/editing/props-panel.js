@@ -36,13 +36,7 @@ function setPropsOpen(on) {
 
 // The one way the panel changes marks: one undo step for the whole selection.
 function pEdit(fn, skipSnapshot) {
-  const targets = selectionTargets();
-  if (!targets.length) return;
-  if (!skipSnapshot) snapshot();
-  targets.forEach(fn);
-  setDirty(true);
-  drawAnnotations();
-  updateUndoButtons();
+  editMarks(selectionTargets(), fn, skipSnapshot);
 }
 
 // Shows a number rounded to two decimals, 0 when unset.

@@ -18,14 +18,20 @@ function colourChangeTakesStep(targets, final) {
   return !running;
 }
 
-function applyToShapes(fn, note, skipSnapshot) {
-  const targets = styleTargets();
-  if (!targets.length) return;
+// One edit of these marks, as one undo step unless a gesture already took it. Answers whether
+// there was anything to edit.
+function editMarks(targets, fn, skipSnapshot) {
+  if (!targets.length) return false;
   if (!skipSnapshot) snapshot();
   targets.forEach(fn);
   setDirty(true);
   drawAnnotations();
   updateUndoButtons();
+  return true;
+}
+
+function applyToShapes(fn, note, skipSnapshot) {
+  if (!editMarks(styleTargets(), fn, skipSnapshot)) return;
   syncShapeStyleBar();
   if (note) toast(note);
 }
