@@ -44,6 +44,9 @@ test('with nothing selected the panel describes the sheet, or only invites a cli
   assert.equal(rows.at(-1), 'Click a mark on the drawing and everything about it appears here.');
   const width = await page.evaluate(() => $('propsPanel').offsetWidth);
   assert.ok(width >= 224 && width <= 360, `width ${width}`);
+  await page.evaluate(() => { state.doc.sheetGrow = 1.5; drawAnnotations(); });
+  const grown = await rowsText(page);
+  assert.deepEqual(grown.slice(1, 5), ['Now1200 × 800', 'Grown to150% of the original', '+10%+25%+50%', 'Back to original size']);
 });
 
 test('each edit is one undo step, and typing survives repaints', async () => {
@@ -124,6 +127,7 @@ test('widths of pictures, arrows and dimensions', async () => {
   let [p] = await marks(page);
   assert.deepEqual([p.x1, p.y1, p.x2, p.y2], [100, 100, 500, 300], 'a locked picture keeps its own ratio');
   await page.click('.ptog:text-is("Locked to original")');
+  assert.equal(await page.textContent('.prow:has(.plab:text-is("Shape")) .ptog'), 'Free to stretch', 'the pressed button shows its new state');
   await typeInto(page, 'Width', 100);
   [p] = await marks(page);
   assert.deepEqual([p.lockAspect, p.x2, p.y2], [false, 200, 300], 'unlocked: only the width changes');

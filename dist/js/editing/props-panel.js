@@ -109,10 +109,12 @@ function buildControl(ref) {
   return el;
 }
 
+const TYPED_CONTROLS = ['num', 'text', 'list'];
+
 // Writes a control's value, skipping the field the user is typing in.
 function showControl(ref) {
   const { el, desc: d } = ref;
-  if (document.activeElement === el) return;
+  if (document.activeElement === el && TYPED_CONTROLS.includes(d.t)) return;
   const set = (prop, v) => { if (el[prop] !== v) el[prop] = v; };
   switch (d.t) {
     case 'num':
