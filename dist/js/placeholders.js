@@ -4,6 +4,7 @@
 // Tabs and recent files.
 function renderTabs() {}
 function captureTab() {}
+function tabId() { return 't' + uid(); }
 function rememberRecent() {}
 
 // Match mode, layers panel.

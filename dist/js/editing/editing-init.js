@@ -4,4 +4,5 @@ function initEditing() {
   initStyleBoxes();
   initTextEditor();
   initDrawingTools();
+  wireSheetButtons();
 }
