@@ -5,4 +5,5 @@ function initEditing() {
   initTextEditor();
   initDrawingTools();
   wireSheetButtons();
+  wireRemoveAll();
 }
