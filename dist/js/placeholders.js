@@ -7,20 +7,15 @@ function captureTab() {}
 function tabId() { return 't' + uid(); }
 function rememberRecent() {}
 
-// Match mode, layers panel.
-function exitMatchMode() {}
+// Layers panel.
 function renderLayers() {}
-
-// Match classes.
-function matchClass() { return null; }
 
 // Controls that follow the selection.
 function syncEllipseShadeBtn() {}
 function syncShapeStyleBar() {}
 function renderProps() {}
 
-// Editing: match mode, the text bar, counts and region capture.
-function matchClick() {}
+// Editing: the text bar, counts and region capture.
 function syncTextButtons() {}
 function updateCountTally() {}
 function nextCountNum(cat) {
