@@ -6,4 +6,6 @@ function initEditing() {
   initDrawingTools();
   wireSheetButtons();
   wireRemoveAll();
+  initContextMenu();
+  initWindowPaste();
 }
