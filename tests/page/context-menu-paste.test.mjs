@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { collectToasts, makePng } from './view-helpers.mjs';
-import { openSheet, clickAt, putMarks, screenAt, undoDepth } from './edit-helpers.mjs';
+import { selectPage, clickAt, screenAt, undoDepth } from './edit-helpers.mjs';
 
 const s = pageSession();
 
@@ -13,14 +13,6 @@ const PIN = { id: 'pin', type: 'pin', x: 700, y: 400, num: 3, comment: '', statu
 const COUNT = { id: 'cnt', type: 'count', x: 900, y: 400, cat: 'A', num: 1, size: 14, color: '#e53935', stroke: 2 };
 const NOTE = { id: 'note', type: 'text', x: 400, y: 600, text: 'Check', size: 30, color: '#000000', stroke: 2 };
 
-async function selectPage(list, size) {
-  const page = await s.open();
-  await openSheet(page, ...(size || []));
-  await putMarks(page, list);
-  await page.click('.tool[data-tool="select"]');
-  await collectToasts(page);
-  return page;
-}
 
 // Right-clicks at a document point; answers the menu's entries (label | key hint, "-" a separator).
 async function rightClick(page, x, y) {
@@ -35,7 +27,7 @@ const choose = (page, label) => page.click(`#ctxMenu button:has-text("${label}")
 const selectedIds = (page) => page.evaluate(() => (state.multi.length ? state.multi : [state.selected].filter(Boolean)).map((a) => a.id));
 
 test('the entries follow what was right-clicked', async () => {
-  const page = await selectPage([rect('g1', 100, 100, { gid: 'g' }), rect('g2', 300, 100, { gid: 'g' }), rect('a', 100, 300), rect('b', 300, 300), PIN, COUNT]);
+  const page = await selectPage(s, [rect('g1', 100, 100, { gid: 'g' }), rect('g2', 300, 100, { gid: 'g' }), rect('a', 100, 300), rect('b', 300, 300), PIN, COUNT]);
   const tail = ['-', 'Bring to front | Ctrl+]', 'Send to back | Ctrl+[', '-'];
   assert.deepEqual(await rightClick(page, 100, 150),
     ['Copy group (2 items) | Ctrl+C', 'Ungroup | Ctrl+Shift+G', ...tail, 'Delete group (2 items) | Del']);
@@ -58,7 +50,7 @@ test('the entries follow what was right-clicked', async () => {
 });
 
 test('a member picked alone keeps its single selection, so Delete removes only it', async () => {
-  const page = await selectPage([rect('g1', 100, 100, { gid: 'g' }), rect('g2', 300, 100, { gid: 'g' })]);
+  const page = await selectPage(s, [rect('g1', 100, 100, { gid: 'g' }), rect('g2', 300, 100, { gid: 'g' })]);
   const p = await screenAt(page, 300, 150);
   await page.keyboard.down('Alt');
   await page.mouse.click(p.x, p.y);
@@ -71,7 +63,7 @@ test('a member picked alone keeps its single selection, so Delete removes only i
 });
 
 test('the menu actions act on what was right-clicked', async () => {
-  const page = await selectPage([rect('a', 100, 100), rect('b', 150, 150), rect('c', 500, 100)]);
+  const page = await selectPage(s, [rect('a', 100, 100), rect('b', 150, 150), rect('c', 500, 100)]);
   await rightClick(page, 100, 150);
   await choose(page, 'Bring to front');
   assert.deepEqual(await page.evaluate(() => pageAnns().map((a) => a.id)), ['b', 'c', 'a']);
@@ -102,7 +94,7 @@ test('the menu actions act on what was right-clicked', async () => {
 });
 
 test('"Select all" with one mark selects it alone; empty paper with nothing copied shows no menu', async () => {
-  const page = await selectPage([rect('a', 100, 100), rect('h', 300, 100, { layer: 'Off' })]);
+  const page = await selectPage(s, [rect('a', 100, 100), rect('h', 300, 100, { layer: 'Off' })]);
   await page.evaluate(() => { state.layers.push({ name: 'Off', visible: false }); drawAnnotations(); });
   await rightClick(page, 700, 500);
   await choose(page, 'Select all on this page');
@@ -113,7 +105,7 @@ test('"Select all" with one mark selects it alone; empty paper with nothing copi
 
 test('"Edit text" with the pen chosen opens the editor and leaves short pen strokes alone', async () => {
   const dot = { id: 'dot', type: 'pen', points: [50, 50, 52, 51], color: '#000000', stroke: 3, alpha: 1 };
-  const page = await selectPage([NOTE, dot]);
+  const page = await selectPage(s, [NOTE, dot]);
   await page.click('.tool[data-tool="pen"]');
   await rightClick(page, 410, 610);
   await choose(page, 'Edit text');
@@ -122,7 +114,7 @@ test('"Edit text" with the pen chosen opens the editor and leaves short pen stro
 });
 
 test('the menu opens at the pointer at any scroll and stays 8 px inside the window', async () => {
-  const page = await selectPage([rect('a', 1500, 900), rect('b', 2880, 1300)], [3000, 2000]);
+  const page = await selectPage(s, [rect('a', 1500, 900), rect('b', 2880, 1300)], [3000, 2000]);
   for (const [sx, sy] of [[0, 0], [700, 450], [1600, 1000]]) {
     await page.evaluate(([x, y]) => { viewport.scrollLeft = x; viewport.scrollTop = y; }, [sx, sy]);
     const target = sx ? (sx > 1000 ? [2880, 1350] : [1500, 950]) : [300, 300];
@@ -157,7 +149,7 @@ function pastePicture(page, png, target = 'body') {
 }
 
 test('a pasted picture wins over copied marks, lands where the pointer last was, and reuses its asset', async () => {
-  const page = await selectPage([rect('a', 100, 100)]);
+  const page = await selectPage(s, [rect('a', 100, 100)]);
   await clickAt(page, 100, 150);
   await page.evaluate(() => copySelection());
   const png = makePng('60x40', [], 'blue');

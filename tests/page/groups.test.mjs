@@ -4,8 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
-import { collectToasts } from './view-helpers.mjs';
-import { openSheet, clickAt, dragDoc, putMarks, undoDepth } from './edit-helpers.mjs';
+import { selectPage, clickAt, dragDoc, undoDepth } from './edit-helpers.mjs';
 
 const s = pageSession();
 
@@ -13,14 +12,6 @@ const rect = (id, x, y, extra = {}) => ({ id, type: 'rect', color: '#1e88e5', st
 const ids = (page) => page.evaluate(() => (state.multi.length ? state.multi : [state.selected].filter(Boolean)).map((a) => a.id));
 const marks = (page) => page.evaluate(() => JSON.parse(JSON.stringify(pageAnns())));
 
-async function selectPage(list) {
-  const page = await s.open();
-  await openSheet(page);
-  await putMarks(page, list);
-  await page.click('.tool[data-tool="select"]');
-  await collectToasts(page);
-  return page;
-}
 
 // Where a corner handle of the selected group's outline lies, in document units.
 const groupCorner = (page, id) => page.evaluate((hid) => {
@@ -29,7 +20,7 @@ const groupCorner = (page, id) => page.evaluate((hid) => {
 }, id);
 
 test('group, pick, resize from a corner and ungroup: one undo step each', async () => {
-  const page = await selectPage([rect('a', 100, 100), rect('b', 200, 200), rect('c', 700, 100)]);
+  const page = await selectPage(s, [rect('a', 100, 100), rect('b', 200, 200), rect('c', 700, 100)]);
   await clickAt(page, 100, 150);
   await clickAt(page, 200, 250, { shift: true });
   await page.evaluate(() => groupSelection());
@@ -78,7 +69,7 @@ test('group, pick, resize from a corner and ungroup: one undo step each', async 
 });
 
 test('grouping replaces, merges and gathers layers, and says so', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   const cases = [
     { marks: [rect('a', 0, 0), rect('b', 200, 0)], pick: ['a'], want: 'Select two or more items to group them — Shift+click each one, or drag a box round them' },
     { marks: [rect('a', 0, 0, { gid: 'g1' }), rect('b', 200, 0, { gid: 'g1' })], pick: ['a', 'b'], want: 'These are already one group' },
@@ -103,7 +94,7 @@ test('grouping replaces, merges and gathers layers, and says so', async () => {
 });
 
 test('scaling by 2 doubles lengths and sizes but keeps turns, opacities and hatch spacing', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   const cases = [
     { a: { type: 'pin', x: 10, y: 20, stroke: 2 }, want: { x: 20, y: 40, stroke: 4, size: 40, tsize: 80 } },
     { a: { type: 'text', x: 10, y: 10, size: 30, w: 200, stroke: 1, rot: 0.3 }, want: { x: 20, y: 20, size: 60, w: 400, stroke: 2, rot: 0.3 } },
@@ -124,7 +115,7 @@ test('scaling by 2 doubles lengths and sizes but keeps turns, opacities and hatc
 
 test('a group holding a dimension moves but refuses a corner resize', async () => {
   const dim = { id: 'd', type: 'dim', x1: 300, y1: 400, x2: 500, y2: 400, off: 35, text: '2 m', size: 24, stroke: 2, color: '#000000', gid: 'g1' };
-  const page = await selectPage([rect('a', 100, 100, { gid: 'g1' }), dim]);
+  const page = await selectPage(s, [rect('a', 100, 100, { gid: 'g1' }), dim]);
   await clickAt(page, 100, 150);
   assert.match(await page.evaluate(() => $('hint').textContent), /^Group of 2 — drag to move it\. It contains a dimension, so it cannot be resized\./);
   const [hx, hy] = await groupCorner(page, 'g3');
@@ -145,7 +136,7 @@ test('a group holding a dimension moves but refuses a corner resize', async () =
 });
 
 test('Shift+click adds or removes a whole group; Alt picks one member; a lone survivor is ungrouped', async () => {
-  const page = await selectPage([rect('a', 100, 100, { gid: 'g1' }), rect('b', 300, 100, { gid: 'g1' }), rect('c', 500, 100)]);
+  const page = await selectPage(s, [rect('a', 100, 100, { gid: 'g1' }), rect('b', 300, 100, { gid: 'g1' }), rect('c', 500, 100)]);
   await clickAt(page, 500, 150);
   await clickAt(page, 100, 150, { shift: true });
   assert.deepEqual(await ids(page), ['a', 'b', 'c']);

@@ -3,19 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
-import { collectToasts } from './view-helpers.mjs';
-import { openSheet, clickAt, putMarks, undoDepth } from './edit-helpers.mjs';
+import { selectPage, clickAt, undoDepth } from './edit-helpers.mjs';
 
 const s = pageSession();
 
-async function selectPage(list) {
-  const page = await s.open();
-  await openSheet(page);
-  await putMarks(page, list);
-  await page.click('.tool[data-tool="select"]');
-  await collectToasts(page);
-  return page;
-}
 
 const mark = (page, id) => page.evaluate((i) => JSON.parse(JSON.stringify(pageAnns().find((a) => a.id === i))), id);
 
@@ -23,7 +14,7 @@ test('match mode restyles each clicked item of its kind as one undo step', async
   const src = { id: 'src', type: 'arrow', x1: 100, y1: 100, x2: 300, y2: 100, color: '#43a047', stroke: 9 };
   const line = { id: 'ln', type: 'line', x1: 100, y1: 300, x2: 300, y2: 300, color: '#000000', stroke: 2, alpha: 0.5 };
   const box = { id: 'bx', type: 'rect', x1: 500, y1: 100, x2: 700, y2: 300, color: '#000000', stroke: 2 };
-  const page = await selectPage([src, line, box]);
+  const page = await selectPage(s, [src, line, box]);
   await clickAt(page, 200, 100);
   await page.evaluate(() => enterMatchMode());
   assert.deepEqual(await page.evaluate(() => [$('hint').textContent, annoCanvas.style.cursor, $('btnMatch').classList.contains('on')]),
@@ -55,7 +46,7 @@ test('match mode restyles each clicked item of its kind as one undo step', async
 });
 
 test('what each kind of target takes from its source', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   const cases = [
     { name: 'a plain rectangle removes a hatch',
       src: { type: 'rect', color: '#1e88e5', stroke: 3 },
@@ -106,7 +97,7 @@ const probe = (page, x, y) => page.evaluate(([px, py]) => {
 }, [x, y]);
 
 test('bringing to front and sending to back changes what paints on top', async () => {
-  const page = await selectPage([FILLED('red', 100, '#ff0000'), FILLED('blue', 200, '#0000ff')]);
+  const page = await selectPage(s, [FILLED('red', 100, '#ff0000'), FILLED('blue', 200, '#0000ff')]);
   assert.deepEqual(await probe(page, 250, 200), [0, 0, 255]);
   await clickAt(page, 150, 200);
   await page.evaluate(() => reorderSelection('front'));
@@ -122,7 +113,7 @@ test('bringing to front and sending to back changes what paints on top', async (
 });
 
 test('three scattered marks sent to the back keep their order among themselves', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   const order = await page.evaluate(() => {
     const list = pageAnns();
     for (const id of ['a', 'b', 'c', 'd', 'e', 'f']) list.push({ id, type: 'line', x1: 0, y1: 0, x2: 10, y2: 10, color: '#000000', stroke: 1 });

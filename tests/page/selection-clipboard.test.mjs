@@ -3,25 +3,17 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
-import { collectToasts, makePng } from './view-helpers.mjs';
-import { openSheet, clickAt, dragDoc, putMarks, undoDepth } from './edit-helpers.mjs';
+import { makePng } from './view-helpers.mjs';
+import { selectPage, openSheet, clickAt, dragDoc, undoDepth } from './edit-helpers.mjs';
 
 const s = pageSession();
 
-async function selectPage(list) {
-  const page = await s.open();
-  await openSheet(page);
-  await putMarks(page, list);
-  await page.click('.tool[data-tool="select"]');
-  await collectToasts(page);
-  return page;
-}
 
 const selectedIds = (page) => page.evaluate(() => (state.multi.length ? state.multi : [state.selected].filter(Boolean)).map((a) => a.id));
 const rect = (id, x, y, extra = {}) => ({ id, type: 'rect', color: '#1e88e5', stroke: 2, x1: x, y1: y, x2: x + 100, y2: y + 100, layer: 'Markup', ...extra });
 
 test('selection windows: left to right encloses, right to left touches, groups come along', async () => {
-  const page = await selectPage([
+  const page = await selectPage(s, [
     { id: 'dim', type: 'dim', x1: 100, y1: 500, x2: 1000, y2: 500, off: 35, text: '', size: 24, stroke: 2, color: '#000000' },
     rect('box', 200, 100),
     // Turned a quarter: on the sheet it stands 50 wide and 200 tall round (600, 125).
@@ -55,7 +47,7 @@ test('selection windows: left to right encloses, right to left touches, groups c
 });
 
 test('copy and paste: each paste one step further on, groups remade with new ids', async () => {
-  const page = await selectPage([rect('a', 100, 100, { gid: 'g' }), rect('b', 300, 100, { gid: 'g' }), rect('c', 500, 100)]);
+  const page = await selectPage(s, [rect('a', 100, 100, { gid: 'g' }), rect('b', 300, 100, { gid: 'g' }), rect('c', 500, 100)]);
   await clickAt(page, 100, 150);
   await page.evaluate(() => copySelection());
   assert.equal(await page.evaluate(() => window.toasts.at(-1)), '2 items copied — Ctrl+V to paste');
@@ -85,7 +77,7 @@ test('copy and paste: each paste one step further on, groups remade with new ids
 });
 
 test('marks pasted into another drawing keep a layer it has, else take its active one, and bring their pictures once', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   const png = makePng('40x30', [], 'red');
   await page.evaluate(async (b64) => {
     const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
@@ -116,7 +108,7 @@ test('marks pasted into another drawing keep a layer it has, else take its activ
 });
 
 test('deleting eight marks is one undo step; remove all asks first and empties every page', async () => {
-  const page = await selectPage([]);
+  const page = await selectPage(s, []);
   await page.evaluate(() => {
     for (let i = 0; i < 8; i++) pageAnns().push({ id: 'm' + i, type: 'line', x1: 10 * i, y1: 0, x2: 10 * i, y2: 50, color: '#000000', stroke: 1 });
     state.pages[2] = [{ id: 'p2', type: 'line', x1: 0, y1: 0, x2: 5, y2: 5, color: '#000000', stroke: 1 }];
