@@ -4,30 +4,10 @@
 // Tabs and recent files.
 function renderTabs() {}
 function captureTab() {}
+function tabId() { return 't' + uid(); }
 function rememberRecent() {}
 
-// Match mode.
-function exitMatchMode() {}
-
-// Selection looks, groups and match classes.
-function matchClass() { return null; }
-function selGroupGid() { return null; }
-function annBBoxWorld() { return null; }
-function groupOutlineBox() { return null; }
-function groupBlocker() { return null; }
-function groupHandles() { return []; }
-
-// Editing: match mode, groups, selection windows, counts and region capture.
-function matchClick() {}
-function expandToGroups(list) { return list.slice(); }
-function selectionLive() { return false; }
-function groupAnchor() { return null; }
-function measureRefusal() { return ''; }
-function geomSnapshot() { return {}; }
-function scaleAnnFrom() {}
-function pruneGroups() {}
-const MEASURE_NAMES = {};
-function selectInRect() { return []; }
+// Counts and region capture.
 function updateCountTally() {}
 function nextCountNum(cat) {
   const nums = Object.values(state.pages).flat().filter((a) => a.type === 'count' && a.cat === cat).map((a) => Number(a.num) || 0);
@@ -39,17 +19,6 @@ async function copyCanvas() {}
 async function chooseFormat() { return null; }
 async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }
 
-// Actions the key table calls that other parts of the page define (open, help, clipboard,
-// stacking order, groups, delete and match mode).
+// Actions the key table calls that other parts of the page define (open and help).
 function openViaDialog() {}
 function openHelp() {}
-function copySelection() {}
-function reorderSelection() {}
-function groupSelection() {}
-function ungroupSelection() {}
-function deleteSelected() {}
-function enterMatchMode() {}
-
-// Growing the sheet, which the properties panel's sheet view offers.
-function sheetGrowBy() {}
-function applySheetGrow() {}

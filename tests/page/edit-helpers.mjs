@@ -1,3 +1,5 @@
+import { collectToasts } from './view-helpers.mjs';
+
 // Shared steps of the editing tests: open a plain white sheet at zoom 1, turn document points into
 // screen points, and drive the pointer in document units.
 
@@ -55,4 +57,15 @@ export async function answerAsk(page, text) {
   await page.waitForSelector('#askInput', { state: 'visible' });
   await page.fill('#askInput', text);
   await page.keyboard.press('Enter');
+}
+
+// A fresh page with a white sheet (w × h), the given marks, the Select tool chosen and the page's
+// toasts collected in window.toasts.
+export async function selectPage(session, marks, [w, h] = []) {
+  const page = await session.open();
+  await openSheet(page, w, h);
+  await putMarks(page, marks);
+  await page.click('.tool[data-tool="select"]');
+  await collectToasts(page);
+  return page;
 }

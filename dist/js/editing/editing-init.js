@@ -4,6 +4,10 @@ function initEditing() {
   initStyleBoxes();
   initTextEditor();
   initDrawingTools();
+  wireSheetButtons();
+  wireRemoveAll();
+  initContextMenu();
+  initWindowPaste();
   initStyleBar();
   initPropsPanel();
   initTextBar();
