@@ -1,14 +1,14 @@
 // Group and Ungroup: the actions of their buttons, keys, the right-click menu and the properties
 // panel. Each is one undo step.
 
-const layerOf = (a) => a.layer || state.activeLayer;
+const groupLayerOf = (a) => a.layer || state.activeLayer;
 
 function groupedToast(marks, layer) {
   const earlier = new Set(marks.filter((a) => a.gid).map((a) => a.gid));
   const notes = [];
   if (earlier.size === 1) notes.push('the group they were in was replaced');
   else if (earlier.size > 1) notes.push(earlier.size + ' existing groups were merged');
-  if (marks.some((a) => layerOf(a) !== layer)) notes.push('all now on layer ' + layer);
+  if (marks.some((a) => groupLayerOf(a) !== layer)) notes.push('all now on layer ' + layer);
   return marks.length + ' items grouped' + (notes.length ? ' — ' + notes.join(', ') : '') + '. Ctrl+Z undoes it.';
 }
 
@@ -25,7 +25,7 @@ function groupSelection() {
     return;
   }
   snapshot();
-  const layer = layerOf(marks[0]);
+  const layer = groupLayerOf(marks[0]);
   const message = groupedToast(marks, layer);
   const gid = newGid();
   for (const a of marks) {

@@ -5,6 +5,8 @@
 const PASTE_OFFSET = 24;
 let annClipboard = [];
 
+const countText = (n) => (n === 1 ? 'Item' : n + ' items');
+
 function copySelection() {
   const source = currentSet();
   if (!source.length) {
@@ -19,8 +21,6 @@ function copySelection() {
   });
   toast(countText(source.length) + ' copied — Ctrl+V to paste');
 }
-
-const countText = (n) => (n === 1 ? 'Item' : n + ' items');
 
 // Where the copies go: one step on, or with the first copy's box corner on the point.
 function pasteShift(point) {
