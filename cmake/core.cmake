@@ -34,6 +34,8 @@ add_library(zentrel_core STATIC
   src/core/os_error.cpp
   src/core/page_files.cpp
   src/core/places.cpp
+  src/core/snip_key.cpp
+  src/core/snip_key_commands.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
   src/core/work_queue.cpp

@@ -13,11 +13,13 @@
 #include "core/file_text.hpp"
 #include "core/host_state.hpp"
 #include "core/monitor_log.hpp"
+#include "core/snip_key_commands.hpp"
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/snip_commands.hpp"
+#include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
 #include "platform/main_thread.hpp"
 
@@ -49,6 +51,8 @@ std::vector<MonitorInfo> monitors() {
   return out;
 }
 
+void log_line(std::string_view line) { snip_log(line); }
+
 // The setup step: runs once on the main thread after the main window exists.
 void setup_app(HostState& state, const std::optional<std::string>& startup) {
   state.startup_file.set(startup);
@@ -56,6 +60,7 @@ void setup_app(HostState& state, const std::optional<std::string>& startup) {
   state.key_problem.set(std::nullopt);
   state.key_state.set({});
   for (const auto& line : monitor_log_lines(monitors())) snip_log(line);
+  install_default_snip_key(state, snip_key_service(), log_line);
 }
 
 WebKitWebContext* make_web_context() {
@@ -92,6 +97,7 @@ int app_main(int argc, char** argv) {
   CommandTable commands;
   add_file_commands(commands, state);
   add_snip_commands(commands);
+  add_snip_key_commands(commands, state, snip_key_service(), log_line);
   Dispatcher dispatcher(commands, post_to_main);
 
   WebKitWebContext* context = make_web_context();

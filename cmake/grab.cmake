@@ -1,0 +1,8 @@
+# The snip key, the window grab and the file dialogs: their X11 and GTK layers over the core.
+target_sources(zentrel_markup PRIVATE
+  src/platform/gtk/snip_key_service.cpp
+  src/platform/x11/x11_key_grabs.cpp)
+
+# Windows and held keys of "another program" for tests/e2e.
+add_executable(x11_fixture tests/e2e/x11_fixture.cpp)
+target_link_libraries(x11_fixture PRIVATE PkgConfig::CAPTURE_X11)
