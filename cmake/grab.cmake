@@ -6,3 +6,10 @@ target_sources(zentrel_markup PRIVATE
 # Windows and held keys of "another program" for tests/e2e.
 add_executable(x11_fixture tests/e2e/x11_fixture.cpp)
 target_link_libraries(x11_fixture PRIVATE PkgConfig::CAPTURE_X11)
+
+# The portable part of the window grab lives with the capture code that shotprobe shares.
+target_sources(zentrel_capture PRIVATE
+  src/core/area_scaler.cpp
+  src/core/window_checks.cpp
+  src/core/window_frame.cpp)
+target_sources(capture_tests PRIVATE tests/host/capture_window_test.cpp)
