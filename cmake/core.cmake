@@ -38,6 +38,7 @@ add_library(zentrel_core STATIC
   src/core/snip_key_commands.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
+  src/core/window_grab_commands.cpp
   src/core/work_queue.cpp
 )
 target_include_directories(zentrel_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)

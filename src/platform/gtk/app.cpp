@@ -21,6 +21,7 @@
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
+#include "platform/gtk/window_grab_platform.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
@@ -98,6 +99,7 @@ int app_main(int argc, char** argv) {
   add_file_commands(commands, state);
   add_snip_commands(commands);
   add_snip_key_commands(commands, state, snip_key_service(), log_line);
+  add_window_grab_commands(commands, state, x11_window_grab());
   Dispatcher dispatcher(commands, post_to_main);
 
   WebKitWebContext* context = make_web_context();
