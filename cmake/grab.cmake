@@ -1,5 +1,6 @@
 # The snip key, the window grab and the file dialogs: their X11 and GTK layers over the core.
 target_sources(zentrel_markup PRIVATE
+  src/platform/gtk/gtk_file_dialogs.cpp
   src/platform/gtk/snip_key_service.cpp
   src/platform/gtk/window_grab_platform.cpp
   src/platform/x11/x11_key_grabs.cpp)

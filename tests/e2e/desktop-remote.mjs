@@ -66,6 +66,7 @@ export class DesktopProgram {
         XDG_CACHE_HOME: path.join(p.dir, 'cache'), ZENTREL_TEST_SCRIPT: path.join(p.dir, 'script.js'),
         WEBKIT_DISABLE_DMABUF_RENDERER: '1',
       },
+      cwd: p.dir,
       stdio: 'ignore',
     });
     await waitFor(() => (existsSync(path.join(p.dir, 'ready.json')) ? true : undefined), 'the page', 60000);

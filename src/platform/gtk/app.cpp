@@ -10,12 +10,14 @@
 #include "core/diagnostic_log.hpp"
 #include "core/dispatcher.hpp"
 #include "core/file_commands.hpp"
+#include "core/file_dialogs.hpp"
 #include "core/file_text.hpp"
 #include "core/host_state.hpp"
 #include "core/monitor_log.hpp"
 #include "core/snip_key_commands.hpp"
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
+#include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/snip_commands.hpp"
@@ -97,6 +99,8 @@ int app_main(int argc, char** argv) {
   static HostState state;
   CommandTable commands;
   add_file_commands(commands, state);
+  static GtkFileDialogs dialogs;
+  add_file_dialog_commands(commands, dialogs, post_to_main);
   add_snip_commands(commands);
   add_snip_key_commands(commands, state, snip_key_service(), log_line);
   add_window_grab_commands(commands, state, x11_window_grab());
