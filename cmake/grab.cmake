@@ -19,3 +19,7 @@ target_sources(zentrel_capture PRIVATE
 pkg_check_modules(GRAB_X11 REQUIRED IMPORTED_TARGET xcomposite)
 target_link_libraries(zentrel_capture PUBLIC PkgConfig::GRAB_X11)
 target_sources(capture_tests PRIVATE tests/host/capture_window_test.cpp)
+
+# Window grab timings for bench/window-grab.mjs.
+add_executable(window_grab_bench bench/window_grab_bench.cpp)
+target_link_libraries(window_grab_bench PRIVATE zentrel_capture)

@@ -90,3 +90,11 @@ test('Save As cancelled answers null and writes nothing, also with damaged data'
   assert.deepEqual(await answer, { value: null });
   assert.equal(existsSync(path.join(p.dir, 'never.png')), false);
 });
+
+test('a window grab never takes a window of this program, its dialogs included', { timeout: 60000 }, async () => {
+  const answer = p.call('pick_file', drawings);
+  await dialog();
+  assert.deepEqual(await p.call('grab_window_now'), { error: 'There is no other window open to capture.' });
+  await p.xdotool('key', 'Escape');
+  assert.deepEqual(await answer, { value: null });
+});
