@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, existsSync, renameSync, rmSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { startXvfb, run, BUILD } from './snip-x11.mjs';
+import { startXvfb, run, pictureRgb, BUILD } from './snip-x11.mjs';
 
 const pageScript = (dir, events) => `
 (() => {
@@ -130,3 +130,14 @@ export class DesktopProgram {
 }
 
 export { waitFor };
+
+// Width and height of a PNG, from its header.
+export const pngSize = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
+
+// The colour at (x, y) of a PNG, read by ImageMagick.
+export async function pngColourAt(png, x, y, env) {
+  const [w] = pngSize(png);
+  const rgb = await pictureRgb(png, env);
+  const at = (y * w + x) * 3;
+  return [rgb[at], rgb[at + 1], rgb[at + 2]];
+}

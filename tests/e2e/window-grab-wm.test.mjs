@@ -3,8 +3,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { DesktopProgram, waitFor } from './desktop-remote.mjs';
-import { pictureRgb, run } from './snip-x11.mjs';
+import { DesktopProgram, waitFor, pngSize as size, pngColourAt } from './desktop-remote.mjs';
+import { run } from './snip-x11.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let p;
@@ -26,14 +26,7 @@ before(async () => {
 });
 after(() => p?.stop());
 
-const size = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
-
-async function colourAt(png, x, y) {
-  const [w] = size(png);
-  const rgb = await pictureRgb(png, p.env);
-  const at = (y * w + x) * 3;
-  return [rgb[at], rgb[at + 1], rgb[at + 2]];
-}
+const colourAt = (png, x, y) => pngColourAt(png, x, y, p.env);
 
 async function showWindow(title, w, h) {
   const { child, match } = await p.fixture(['window', title, w, h, 'quadrants', 200, 150], /window (\d+)/);

@@ -2,8 +2,7 @@
 // program (tests/e2e/x11_fixture) are captured whole, also where covered or off the screen, and scaled.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { DesktopProgram } from './desktop-remote.mjs';
-import { pictureRgb } from './snip-x11.mjs';
+import { DesktopProgram, pngSize as size, pngColourAt } from './desktop-remote.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let p;
@@ -11,15 +10,7 @@ let p;
 before(async () => { p = await DesktopProgram.start({ events: ['grab-ready', 'grab-failed'] }); });
 after(() => p?.stop());
 
-const size = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
-
-// The colour at (x, y) of a PNG.
-async function colourAt(png, x, y) {
-  const [w] = size(png);
-  const rgb = await pictureRgb(png, p.env);
-  const at = (y * w + x) * 3;
-  return [rgb[at], rgb[at + 1], rgb[at + 2]];
-}
+const colourAt = (png, x, y) => pngColourAt(png, x, y, p.env);
 
 async function showWindow(title, w, h, kind = 'quadrants', x = 0, y = 0) {
   const { child, match } = await p.fixture(['window', title, w, h, kind, x, y], /window (\d+)/);
