@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startXvfb, run, pictureRgb, BUILD } from './snip-x11.mjs';
 
-const pageScript = (dir, events) => `
+const pageScript = (dir, events, extra) => `
 (() => {
   const DIR = ${JSON.stringify(dir)};
   const save = (name, text) => zentrelHost.invoke('save_to_path', { path: DIR + '/' + name, dataB64: new TextEncoder().encode(text).toBase64() });
@@ -37,6 +37,7 @@ const pageScript = (dir, events) => `
   }
   window.addEventListener('load', () => { save('ready.json', 'true'); poll(); });
 })();
+${extra}
 `;
 
 async function waitFor(check, what, timeout = 30000) {
@@ -50,8 +51,9 @@ async function waitFor(check, what, timeout = 30000) {
 }
 
 export class DesktopProgram {
-  // `before(env)` runs once the screen exists and before the program starts (to take keys first, say).
-  static async start({ width = 1920, height = 1080, events = [], before } = {}) {
+  // `before(program)` runs once the screen exists and before the program starts (to take keys first, say);
+  // `script` is more page script, run after the remote control's.
+  static async start({ width = 1920, height = 1080, events = [], before, script = '' } = {}) {
     const p = new DesktopProgram();
     p.dir = mkdtempSync(path.join(tmpdir(), 'zentrel-remote-'));
     p.screen = await startXvfb(width, height);
@@ -59,7 +61,7 @@ export class DesktopProgram {
     p.helpers = [];
     p.calls = 0;
     if (before) await before(p);
-    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events));
+    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events, script));
     p.program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
       env: {
         ...p.env, HOME: p.dir, XDG_STATE_HOME: path.join(p.dir, 'state'), XDG_DATA_HOME: path.join(p.dir, 'data'),

@@ -4,6 +4,7 @@
 //   x11_fixture window TITLE W H KIND [X Y]   shows a window, then prints "window ID"; KIND is "quadrants"
 //                                             (red, green, blue and white quarters), "solid" (grey) or "tool"
 //                                             (quadrants, typed as a utility window)
+//   x11_fixture watch-maps                    prints "map SECONDS NAME" (monotonic clock) as windows map
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -90,6 +92,22 @@ bool window(Display* d, const char* title, int width, int height, const std::str
   }
 }
 
+void watch_maps(Display* d) {
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != MapNotify) continue;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char* name = nullptr;
+    XFetchName(d, e.xmap.window, &name);
+    std::printf("map %ld.%09ld %s\n", static_cast<long>(now.tv_sec), now.tv_nsec, name ? name : "");
+    std::fflush(stdout);
+    if (name) XFree(name);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +121,11 @@ int main(int argc, char** argv) {
     while (read(0, buf, sizeof buf) > 0) {
     }
     return 0;
+  }
+  if (mode == "watch-maps") {
+    std::printf("watching\n");
+    std::fflush(stdout);
+    watch_maps(d);
   }
   if (mode == "window" && argc >= 6) {
     return window(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argc > 7 ? std::atoi(argv[6]) : 0,
