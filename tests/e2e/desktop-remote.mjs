@@ -17,13 +17,15 @@ const pageScript = (dir, events, extra) => `
     zentrelHost.listen(name, ({ payload }) => save('event-' + String(heard++).padStart(4, '0') + '.json', JSON.stringify({ name, payload })));
   }
   let next = 0;
-  async function answer(i, call) {
-    let out;
-    try {
-      const value = await zentrelHost.invoke(call.cmd, call.args);
-      out = value instanceof Uint8Array ? { bytes: value.toBase64() } : { value };
-    } catch (e) {
-      out = { error: e.message };
+  async function answer(i, calls) {
+    const out = [];
+    for (const call of calls) {
+      try {
+        const value = await call;
+        out.push(value instanceof Uint8Array ? { bytes: value.toBase64() } : { value });
+      } catch (e) {
+        out.push({ error: e.message });
+      }
     }
     await save('answer-' + i + '.json', JSON.stringify(out));
   }
@@ -31,7 +33,10 @@ const pageScript = (dir, events, extra) => `
     const file = DIR + '/call-' + next + '.json';
     if (await zentrelHost.invoke('path_exists', { path: file })) {
       const read = await zentrelHost.invoke('read_file', { path: file });
-      answer(next++, JSON.parse(new TextDecoder().decode(Uint8Array.fromBase64(read.data_b64))));
+      const call = JSON.parse(new TextDecoder().decode(Uint8Array.fromBase64(read.data_b64)));
+      const calls = [];
+      for (let k = 0; k < call.times; k++) calls.push(zentrelHost.invoke(call.cmd, call.args));  // back to back
+      answer(next++, calls);
     }
     setTimeout(poll, 30);
   }
@@ -77,13 +82,18 @@ export class DesktopProgram {
 
   // Starts the call and answers a promise of what the page received: {value}, {bytes} (a Buffer) or {error}.
   call(cmd, args = {}) {
+    return this.callTogether(1, cmd, args).then((answers) => answers[0]);
+  }
+
+  // The same call made `times` times back to back by the page; answers the list of what each received.
+  callTogether(times, cmd, args = {}) {
     const i = this.calls++;
     const file = path.join(this.dir, `call-${i}.json`);
-    writeFileSync(`${file}.tmp`, JSON.stringify({ cmd, args }));
+    writeFileSync(`${file}.tmp`, JSON.stringify({ cmd, args, times }));
     renameSync(`${file}.tmp`, file);
     const out = path.join(this.dir, `answer-${i}.json`);
     return waitFor(() => (existsSync(out) ? JSON.parse(readFileSync(out, 'utf8')) : undefined), `the answer to ${cmd}`, 60000)
-      .then((a) => (a.bytes !== undefined ? { bytes: Buffer.from(a.bytes, 'base64') } : a));
+      .then((answers) => answers.map((a) => (a.bytes !== undefined ? { bytes: Buffer.from(a.bytes, 'base64') } : a)));
   }
 
   // Every host event heard so far, in order.

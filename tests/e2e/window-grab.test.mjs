@@ -83,12 +83,12 @@ test('a window larger than the screen is read whole and scaled to 2000 pixels by
 });
 
 test('a blank window fails with its message; a second grab while one runs is ignored', { timeout: 60000 }, async () => {
-  const solid = await showWindow('Empty canvas', 800, 600, 'solid', 10, 10);
+  const solid = await showWindow('Empty canvas', 3000, 2000, 'solid', 10, 10);
   await p.xdotool('windowfocus', solid.id);
   try {
-    const [first, second] = await Promise.all([p.call('grab_window_now'), p.call('grab_window_now')]);
-    assert.deepEqual([first, second], [{ value: null }, { value: null }]);
-    await sleep(1500);
+    assert.deepEqual(await p.callTogether(2, 'grab_window_now'), [{ value: null }, { value: null }]);
+    await p.waitForEvent('grab-failed');
+    await sleep(1000);
     const outcomes = p.events().filter((e) => e.name.startsWith('grab-')).slice(grabs);
     assert.deepEqual(outcomes, [{ name: 'grab-failed', payload: 'That window came back blank. Some programs — anything running as administrator, and protected video — cannot be captured.' }]);
     grabs += 1;
