@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
+#include "command_call.hpp"
 #include "test_files.hpp"
 
 namespace zm {
@@ -45,13 +44,7 @@ class FileDialogCommands : public testing::TempFolder {
     // The writer's answer comes back on its thread here; the test waits for it.
     add_file_dialog_commands(table, dialogs, [](std::function<void()> f) { f(); });
   }
-  Reply call(std::string_view name, const nlohmann::json& args) {
-    auto prepared = table.prepare(name, args);
-    if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-    std::promise<Reply> answered;
-    start_command(std::get<PreparedCall>(prepared), [&](Reply r) { answered.set_value(std::move(r)); });
-    return answered.get_future().get();
-  }
+  Reply call(std::string_view name, const nlohmann::json& args) { return testing::call_command(table, name, args); }
   nlohmann::json save_args(const std::string& data_b64, const std::string& name = "plan-annotated.png") {
     return {{"defaultName", name}, {"filterName", "PNG image"}, {"extensions", {"png"}}, {"dataB64", data_b64}};
   }

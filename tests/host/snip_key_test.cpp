@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "command_call.hpp"
 #include "core/snip_key_commands.hpp"
 
 namespace zm {
@@ -110,9 +111,7 @@ struct CommandRig {
     add_snip_key_commands(table, state, keys, [this](std::string_view l) { log.emplace_back(l); });
   }
   Reply call(std::string_view name, const char* args) {
-    auto prepared = table.prepare(name, nlohmann::json::parse(args));
-    if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-    return run_command(std::get<PreparedCall>(prepared));
+    return testing::call_command(table, name, nlohmann::json::parse(args));
   }
 };
 

@@ -7,13 +7,13 @@
 #include <future>
 #include <mutex>
 
+#include "command_call.hpp"
+
 namespace zm {
 namespace {
 
 Reply call(const CommandTable& t, std::string_view name) {
-  auto prepared = t.prepare(name, nlohmann::json::object());
-  if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-  return run_command(std::get<PreparedCall>(prepared));
+  return testing::call_command(t, name, nlohmann::json::object());
 }
 
 // Events sent from the worker, awaited by the test.
