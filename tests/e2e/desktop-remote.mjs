@@ -57,7 +57,8 @@ async function waitFor(check, what, timeout = 30000) {
 
 export class DesktopProgram {
   // `before(program)` runs once the screen exists and before the program starts (to take keys first, say);
-  // `script` is more page script, run after the remote control's.
+  // `script` is more page script (or a function of the program's folder giving it), run after the remote
+  // control's.
   static async start({ width = 1920, height = 1080, events = [], before, script = '' } = {}) {
     const p = new DesktopProgram();
     p.dir = mkdtempSync(path.join(tmpdir(), 'zentrel-remote-'));
@@ -66,7 +67,7 @@ export class DesktopProgram {
     p.helpers = [];
     p.calls = 0;
     if (before) await before(p);
-    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events, script));
+    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events, typeof script === 'function' ? script(p.dir) : script));
     p.program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
       env: {
         ...p.env, HOME: p.dir, XDG_STATE_HOME: path.join(p.dir, 'state'), XDG_DATA_HOME: path.join(p.dir, 'data'),
