@@ -26,6 +26,7 @@ add_library(zentrel_core STATIC
   src/core/dispatcher.cpp
   src/core/environment.cpp
   src/core/file_commands.cpp
+  src/core/file_dialogs.cpp
   src/core/file_text.cpp
   src/core/font_aliases.cpp
   src/core/inline_scripts.cpp
@@ -34,8 +35,11 @@ add_library(zentrel_core STATIC
   src/core/os_error.cpp
   src/core/page_files.cpp
   src/core/places.cpp
+  src/core/snip_key.cpp
+  src/core/snip_key_commands.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
+  src/core/window_grab_commands.cpp
   src/core/work_queue.cpp
 )
 target_include_directories(zentrel_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)

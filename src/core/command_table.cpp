@@ -114,4 +114,15 @@ Reply run_command(const PreparedCall& call) {
   }
 }
 
+void start_command(const PreparedCall& call, ReplyFn reply) {
+  auto shared = std::make_shared<ReplyFn>(std::move(reply));
+  try {
+    call.command->start(call.args, [shared](Reply r) { (*shared)(std::move(r)); });
+  } catch (const std::exception& e) {
+    (*shared)(Reply::error("Command " + call.command->name + " failed: " + e.what()));
+  } catch (...) {
+    (*shared)(Reply::error("Command " + call.command->name + " failed."));
+  }
+}
+
 }  // namespace zm

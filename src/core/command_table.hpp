@@ -58,14 +58,19 @@ class Args {
 };
 
 // Where a command runs: on the main thread as the call arrives, on the one worker that answers
-// file commands in the order they were asked, or as a task of its own.
-enum class Runs { main_thread, in_order, background };
+// file commands in the order they were asked, or as a task of its own. A command that waits for the
+// user (a dialog) is started on the main thread and replies later through `start`'s reply function,
+// holding no thread while it waits.
+enum class Runs { main_thread, in_order, background, answers_later };
+
+using ReplyFn = std::function<void(Reply)>;
 
 struct Command {
   std::string name;
   std::vector<Param> params;
   Runs runs;
   std::function<Reply(const Args&)> run;
+  std::function<void(const Args&, ReplyFn)> start = {};  // for Runs::answers_later
 };
 
 struct PreparedCall {
@@ -88,5 +93,8 @@ std::string unknown_command_error(std::string_view name);
 
 // Runs a prepared call, turning anything it throws into an error reply.
 Reply run_command(const PreparedCall& call);
+
+// Starts a call of a command that answers later; when starting throws, the error is the reply.
+void start_command(const PreparedCall& call, ReplyFn reply);
 
 }  // namespace zm

@@ -18,6 +18,10 @@ void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args, Rep
     reply(run_command(*call));
     return;
   }
+  if (call->command->runs == Runs::answers_later) {
+    start_command(*call, std::move(reply));
+    return;
+  }
   auto job = [this, call, reply = std::move(reply)]() mutable {
     auto answer = std::make_shared<Reply>(run_command(*call));
     post_to_main_([reply = std::move(reply), answer] { reply(std::move(*answer)); });

@@ -10,7 +10,6 @@ namespace zm {
 
 // Hands a function to the main thread (the platform's event loop).
 using PostToMain = std::function<void(std::function<void()>)>;
-using ReplyFn = std::function<void(Reply)>;
 
 // Routes each call to where its command runs and delivers exactly one reply, always on the
 // main thread.

@@ -10,15 +10,20 @@
 #include "core/diagnostic_log.hpp"
 #include "core/dispatcher.hpp"
 #include "core/file_commands.hpp"
+#include "core/file_dialogs.hpp"
 #include "core/file_text.hpp"
 #include "core/host_state.hpp"
 #include "core/monitor_log.hpp"
+#include "core/snip_key_commands.hpp"
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
+#include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/snip_commands.hpp"
+#include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
+#include "platform/gtk/window_grab_platform.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
@@ -49,6 +54,8 @@ std::vector<MonitorInfo> monitors() {
   return out;
 }
 
+void log_line(std::string_view line) { snip_log(line); }
+
 // The setup step: runs once on the main thread after the main window exists.
 void setup_app(HostState& state, const std::optional<std::string>& startup) {
   state.startup_file.set(startup);
@@ -56,6 +63,7 @@ void setup_app(HostState& state, const std::optional<std::string>& startup) {
   state.key_problem.set(std::nullopt);
   state.key_state.set({});
   for (const auto& line : monitor_log_lines(monitors())) snip_log(line);
+  install_default_snip_key(state, snip_key_service(), log_line);
 }
 
 WebKitWebContext* make_web_context() {
@@ -91,7 +99,11 @@ int app_main(int argc, char** argv) {
   static HostState state;
   CommandTable commands;
   add_file_commands(commands, state);
+  static GtkFileDialogs dialogs;
+  add_file_dialog_commands(commands, dialogs, post_to_main);
   add_snip_commands(commands);
+  add_snip_key_commands(commands, state, snip_key_service(), log_line);
+  add_window_grab_commands(commands, state, x11_window_grab());
   Dispatcher dispatcher(commands, post_to_main);
 
   WebKitWebContext* context = make_web_context();
