@@ -35,12 +35,6 @@ function pruneGroups() {}
 const MEASURE_NAMES = {};
 function selectInRect() { return []; }
 function syncTextButtons() {}
-function updateCountTally() {}
-function nextCountNum(cat) {
-  const nums = Object.values(state.pages).flat().filter((a) => a.type === 'count' && a.cat === cat).map((a) => Number(a.num) || 0);
-  return nums.length ? Math.max(...nums) + 1 : 1;
-}
-function countColourFor() { return state.color; }
 function compositeRegion() { return document.createElement('canvas'); }
 async function copyCanvas() {}
 async function chooseFormat() { return null; }
