@@ -35,7 +35,3 @@ function pruneGroups() {}
 const MEASURE_NAMES = {};
 function selectInRect() { return []; }
 function syncTextButtons() {}
-function compositeRegion() { return document.createElement('canvas'); }
-async function copyCanvas() {}
-async function chooseFormat() { return null; }
-async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }

@@ -72,7 +72,7 @@ export function pdfImagesList(bytes) {
 }
 
 // A binary PPM (P6, 8-bit): header "P6 width height 255" then the pixels.
-function readPpm(buf) {
+export function readPpm(buf) {
   const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(buf.subarray(0, 64).toString('latin1'));
   if (!head) throw new Error('not an 8-bit PPM');
   return { width: Number(head[1]), height: Number(head[2]), data: buf.subarray(head[0].length) };

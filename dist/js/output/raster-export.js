@@ -1,0 +1,47 @@
+// Raster exports: a box of the sheet rendered afresh, never taken from the screen, at one pixel
+// per document unit on white, with every visible mark at its true hatch spacing.
+
+// The engine's canvas limits: past them a canvas silently draws nothing and encodes to null, so
+// sizes are checked before anything is drawn.
+const RASTER_AREA_MAX = 16384 * 16384;
+const RASTER_SIDE_MAX = 32767;
+
+// The page and its visible markup inside box r {x, y, w, h}, document units. Throws when the
+// box is too large for a canvas.
+function compositeRegion(r) {
+  const w = Math.max(1, Math.round(r.w));
+  const h = Math.max(1, Math.round(r.h));
+  if (w * h > RASTER_AREA_MAX || w > RASTER_SIDE_MAX || h > RASTER_SIDE_MAX) {
+    throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
+  }
+  const canvas = whiteSheet(w, h);
+  const ctx = canvas.getContext('2d');
+  ctx.translate(-Math.round(r.x), -Math.round(r.y));
+  // Added paper of a grown sheet stays white.
+  if (state.doc && state.doc._pageBitmap) ctx.drawImage(state.doc._pageBitmap, 0, 0);
+  const was = exportMode;
+  exportMode = true;
+  try {
+    paintMarks(ctx, pageAnns());
+  } finally {
+    exportMode = was;
+  }
+  return canvas;
+}
+
+// The same, once every placed picture has loaded or failed.
+async function renderRegion(r) {
+  await ensureAssetsReady();
+  return compositeRegion(r);
+}
+
+// → promise of the encoded canvas; rejects where the engine answers null (a picture past its
+// limits) rather than handing on an empty file.
+function canvasBlob(canvas, mime, quality) {
+  return new Promise((resolve, reject) => {
+    canvas.toBlob((blob) => {
+      if (blob) resolve(blob);
+      else reject(new Error(`A ${canvas.width} × ${canvas.height} picture could not be encoded as ${mime}`));
+    }, mime, quality);
+  });
+}
