@@ -13,14 +13,19 @@ const SHEET_NAME_MAX = 31;
 const CELL_TEXT_MAX = 32767;
 
 const XML_ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' };
-
 // Characters XML 1.0 cannot hold at all (tab, line feed and carriage return can).
+const XML_FORBIDDEN = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g;
+// Most texts need neither cleaning nor escaping; one test spares them both passes.
+const XML_SPECIAL = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff&<>"']/;
+
 function xmlClean(value) {
-  return value == null ? '' : String(value).replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g, '');
+  return value == null ? '' : String(value).replace(XML_FORBIDDEN, '');
 }
 
 function xmlEsc(value) {
-  return xmlClean(value).replace(/[&<>"']/g, (c) => XML_ENTITIES[c]);
+  const text = value == null ? '' : String(value);
+  if (!XML_SPECIAL.test(text)) return text;
+  return text.replace(XML_FORBIDDEN, '').replace(/[&<>"']/g, (c) => XML_ENTITIES[c]);
 }
 
 // The first n UTF-16 units of text, one fewer rather than half a surrogate pair.
@@ -41,7 +46,13 @@ function safeSheetName(name, fallback) {
 }
 
 // Bijective base 26: 0 → A, 25 → Z, 26 → AA.
+const colRefs = [];
 function colRef(i) {
+  if (colRefs[i] === undefined) colRefs[i] = colLetters(i);
+  return colRefs[i];
+}
+
+function colLetters(i) {
   let n = i + 1;
   let letters = '';
   while (n > 0) {
@@ -53,18 +64,21 @@ function colRef(i) {
 }
 
 function cellXml(value, ref) {
-  if (typeof value === 'number' && Number.isFinite(value)) return `<c r="${ref}"><v>${value}</v></c>`;
-  const text = cutUnits(xmlClean(value), CELL_TEXT_MAX);
-  return `<c r="${ref}" t="inlineStr"><is><t xml:space="preserve">${xmlEsc(text)}</t></is></c>`;
+  if (typeof value === 'number' && Number.isFinite(value)) return '<c r="' + ref + '"><v>' + value + '</v></c>';
+  let text = value == null ? '' : String(value);
+  if (text.length > CELL_TEXT_MAX) text = cutUnits(xmlClean(text), CELL_TEXT_MAX);
+  return '<c r="' + ref + '" t="inlineStr"><is><t xml:space="preserve">' + xmlEsc(text) + '</t></is></c>';
 }
 
 function sheetXml(rows) {
   const out = [XML_HEAD, `<worksheet xmlns="${NS_MAIN}"><sheetData>`];
-  rows.forEach((row, r) => {
-    out.push(`<row r="${r + 1}">`);
-    (row || []).forEach((value, c) => out.push(cellXml(value, colRef(c) + (r + 1))));
-    out.push('</row>');
-  });
+  for (let r = 0; r < rows.length; r++) {
+    const row = rows[r] || [];
+    const n = String(r + 1);
+    let line = '<row r="' + n + '">';
+    for (let c = 0; c < row.length; c++) line += cellXml(row[c], colRef(c) + n);
+    out.push(line + '</row>');
+  }
   out.push('</sheetData></worksheet>');
   return out.join('');
 }

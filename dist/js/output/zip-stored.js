@@ -54,15 +54,21 @@ function zipHeader(central, nameLen, size, crc, offset) {
   return head.buffer;
 }
 
+// UTF-8 bytes of a text. Encoding into room made beforehand measured several times faster than
+// letting the encoder size its own result.
+function utf8Bytes(text) {
+  const room = new Uint8Array(text.length * 3);
+  return room.subarray(0, new TextEncoder().encodeInto(text, room).written);
+}
+
 // files: [{name, data}], data a text (written as UTF-8) or bytes. → Blob typed as a workbook.
 function zipStored(files) {
-  const utf8 = new TextEncoder();
   const parts = [];
   const central = [];
   let offset = 0;
   for (const { name, data } of files) {
-    const nameBytes = utf8.encode(name);
-    const bytes = typeof data === 'string' ? utf8.encode(data) : data;
+    const nameBytes = utf8Bytes(name);
+    const bytes = typeof data === 'string' ? utf8Bytes(data) : data;
     const crc = crc32(bytes);
     parts.push(zipHeader(false, nameBytes.length, bytes.length, crc, 0), nameBytes, bytes);
     central.push(zipHeader(true, nameBytes.length, bytes.length, crc, offset), nameBytes);
