@@ -2,22 +2,14 @@
 // fixture's markup, against the browser's own PNG encoding of a canvas of that size holding the
 // same picture. Both run alternately in one go and the medians are compared.
 // Target: the export takes at most 1.5 times the bare encoding.
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/serve.mjs';
+import { withPage, median } from './page-bench.mjs';
 import { FIXTURE, openPicture } from '../tests/pdf/page-export.mjs';
 
 const ROUNDS = 5;
 const W = 3368;
 const H = 4768;
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const page = await (await browser.newContext()).newPage();
-  page.on('pageerror', (e) => { throw e; });
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+await withPage(async (page) => {
   await openPicture(page, { w: W, h: H, pattern: true, pages: { 1: FIXTURE.marks }, layers: FIXTURE.layers, assets: FIXTURE.assets });
   const runs = {
     export: () => page.evaluate(async () => {
@@ -47,7 +39,4 @@ try {
   console.log(`  page PNG export           ${a.toFixed(0)} ms`);
   console.log(`  browser's PNG encoding    ${b.toFixed(0)} ms`);
   console.log(`  ratio ${(a / b).toFixed(2)} (target ≤ 1.50) ${a / b <= 1.5 ? 'ok' : 'OVER'}`);
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -3,8 +3,7 @@
 // 10 000 rows). The two run alternately in one go and the medians are compared.
 // Target: the export takes at most 0.25 times openpyxl's time.
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/serve.mjs';
+import { withPage, median } from './page-bench.mjs';
 import { openPicture } from '../tests/pdf/page-export.mjs';
 
 const N = 10000;
@@ -33,14 +32,7 @@ wb.save(io.BytesIO())
 print((time.perf_counter() - t) * 1000)
 `;
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const page = await (await browser.newContext()).newPage();
-  page.on('pageerror', (e) => { throw e; });
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+await withPage(async (page) => {
   await openPicture(page, { w: 1200, h: 900, pages: { 1: [...pins, ...counts] } });
   const cells = JSON.stringify(await page.evaluate(() => {
     const paged = false;
@@ -69,7 +61,4 @@ try {
   console.log(`  Excel export              ${a.toFixed(0)} ms`);
   console.log(`  openpyxl write-only       ${b.toFixed(0)} ms`);
   console.log(`  ratio ${ratio.toFixed(3)} (target ≤ 0.25) ${ratio <= 0.25 ? 'ok' : 'OVER'}`);
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -1,17 +1,12 @@
 // Region copy inside the desktop program: a box dragged with the copy-window tool, with real
 // pointer input, lands on the X11 clipboard as a PNG that another program reads back.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, existsSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { startXvfb, run, clipboard, pictureRgb, BUILD } from './snip-x11.mjs';
+import { readFileSync, existsSync } from 'node:fs';
+import { desktopSession, run, clipboard, pictureRgb } from './snip-x11.mjs';
 
-const dir = mkdtempSync(path.join(tmpdir(), 'zentrel-exports-'));
-const out = (name) => path.join(dir, name);
-let screen;
-let program;
+const session = desktopSession('zentrel-exports-', 1600, 1000, () => TEST_SCRIPT);
+const { dir, out, xdotool } = session;
 
 // Opens a 600 × 400 white picture with a red square at 200..400 × 100..300, shows it at 1:1 and
 // chooses the copy-window tool; reports where the sheet sits, the box the tool copies and the
@@ -53,26 +48,6 @@ async function waitForFile(name, test = () => true, timeout = 30000) {
   }
 }
 
-before(async () => {
-  screen = await startXvfb(1600, 1000);
-  writeFileSync(out('test-script.js'), TEST_SCRIPT);
-  program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
-    env: {
-      ...screen.env, HOME: dir, XDG_STATE_HOME: path.join(dir, 'state'), XDG_DATA_HOME: path.join(dir, 'data'),
-      XDG_CACHE_HOME: path.join(dir, 'cache'), ZENTREL_TEST_SCRIPT: out('test-script.js'), WEBKIT_DISABLE_DMABUF_RENDERER: '1',
-    },
-    stdio: 'ignore',
-  });
-});
-
-after(() => {
-  program?.kill();
-  screen?.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
-
-const xdotool = (...args) => run('xdotool', args.map(String), screen.env);
-
 test('the copy window puts the box on the X11 clipboard as a PNG of its size', { timeout: 120000 }, async () => {
   const sheet = await waitForFile('ready.json');
   const [id] = (await xdotool('search', '--sync', '--onlyvisible', '--name', 'Zentrel Markup')).toString().trim().split('\n');
@@ -83,10 +58,10 @@ test('the copy window puts the box on the X11 clipboard as a PNG of its size', {
   await xdotool('mouseup', 1);
   const box = await waitForFile('box.json');
   assert.deepEqual(await waitForFile('toasts.json', (t) => t.length > 0), ['Copied to clipboard']);
-  const png = await clipboard('image/png', screen.env);
-  const size = (await run('identify', ['-format', '%w %h', '-'], screen.env, { input: png })).toString();
+  const png = await clipboard('image/png', session.env);
+  const size = (await run('identify', ['-format', '%w %h', '-'], session.env, { input: png })).toString();
   assert.equal(size, `${Math.round(box.w)} ${Math.round(box.h)}`);
-  const rgb = await pictureRgb(png, screen.env);
+  const rgb = await pictureRgb(png, session.env);
   const w = Math.round(box.w);
   const pixel = (x, y) => [...rgb.subarray((y * w + x) * 3, (y * w + x) * 3 + 3)];
   assert.deepEqual(pixel(Math.round(300 - box.x), Math.round(200 - box.y)), [255, 0, 0], 'the red square is in the copy');

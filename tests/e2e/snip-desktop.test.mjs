@@ -1,19 +1,16 @@
 // The snip and the picture paste inside the desktop program. A test script (never part of the product's
 // page) starts a snip, and records what "snip-copied" and a paste listener receive into files.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, existsSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
-import { startXvfb, run, clipboard, pictureRgb, screenRgb, cropRgb, BUILD } from './snip-x11.mjs';
+import { desktopSession, run, clipboard, pictureRgb, screenRgb, cropRgb } from './snip-x11.mjs';
 
 const WIDTH = 1280;
 const HEIGHT = 800;
-const dir = mkdtempSync(path.join(tmpdir(), 'zentrel-snip-'));
-const out = (name) => path.join(dir, name);
-let screen;
-let program;
+const session = desktopSession('zentrel-snip-', WIDTH, HEIGHT, () => TEST_SCRIPT);
+const { dir, out, xdotool } = session;
 
 const TEST_SCRIPT = `
 (() => {
@@ -55,26 +52,6 @@ async function waitForLog(pattern, timeout = 15000) {
   }
 }
 
-before(async () => {
-  screen = await startXvfb(WIDTH, HEIGHT);
-  writeFileSync(out('test-script.js'), TEST_SCRIPT);
-  program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
-    env: {
-      ...screen.env, HOME: dir, XDG_STATE_HOME: path.join(dir, 'state'), XDG_DATA_HOME: path.join(dir, 'data'),
-      XDG_CACHE_HOME: path.join(dir, 'cache'), ZENTREL_TEST_SCRIPT: out('test-script.js'), WEBKIT_DISABLE_DMABUF_RENDERER: '1',
-    },
-    stdio: 'ignore',
-  });
-});
-
-after(() => {
-  program?.kill();
-  screen?.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
-
-const xdotool = (...args) => run('xdotool', args.map(String), screen.env);
-
 async function pasteInProgram() {
   const [id] = (await xdotool('search', '--sync', '--onlyvisible', '--name', 'Zentrel Markup')).toString().trim().split('\n');
   await xdotool('windowfocus', '--sync', id);
@@ -84,12 +61,12 @@ async function pasteInProgram() {
 test('start_region_snip in the program: the box goes to the clipboard and the page hears "snip-copied"', async () => {
   assert.equal(JSON.parse(await waitForFile('snip-answer.json')), null);
   await waitForLog(/overlay window/);
-  const frozen = await screenRgb(screen.env);  // the overlay at rest shows the frozen screen veiled
+  const frozen = await screenRgb(session.env);  // the overlay at rest shows the frozen screen veiled
   await xdotool('mousemove', 40, 50, 'mousedown', 1, 'mousemove', 240, 150, 'mouseup', 1);
   assert.equal(JSON.parse(await waitForFile('snip-copied.json')), '');
   await waitForLog(/copied 200x100 from \(40,50\)\n {2}rs {2}\| overlay closed/);
-  const png = await clipboard('image/png', screen.env);
-  const rgb = await pictureRgb(png, screen.env);
+  const png = await clipboard('image/png', session.env);
+  const rgb = await pictureRgb(png, session.env);
   assert.equal(rgb.length, 200 * 100 * 3);
   // Undo the veil's darkening to compare with what the overlay showed: each channel was scaled by 140/255.
   const veiled = cropRgb(frozen, WIDTH, { left: 40, top: 50, right: 240, bottom: 150 });
@@ -98,13 +75,13 @@ test('start_region_snip in the program: the box goes to the clipboard and the pa
 
 test('a PNG on the clipboard reaches the page\'s paste listener as a file', async () => {
   // First the program's own snip, then a picture offered by another program.
-  const own = await clipboard('image/png', screen.env);
+  const own = await clipboard('image/png', session.env);
   await pasteInProgram();
   assert.ok((await waitForFile('paste-1.png')).equals(own));
   assert.deepEqual(JSON.parse(await waitForFile('paste-1.json')), [{ name: 'image.png', type: 'image/png' }]);
 
-  const picture = await run('convert', ['-size', '31x17', 'gradient:red-blue', 'png:-'], screen.env);
-  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', 'image/png'], { env: screen.env, stdio: ['pipe', 'ignore', 'ignore'] });
+  const picture = await run('convert', ['-size', '31x17', 'gradient:red-blue', 'png:-'], session.env);
+  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', 'image/png'], { env: session.env, stdio: ['pipe', 'ignore', 'ignore'] });
   owner.stdin.end(picture);
   try {
     await new Promise((r) => setTimeout(r, 300));

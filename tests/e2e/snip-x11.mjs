@@ -1,6 +1,9 @@
 // A private Xvfb screen and the snip driver for the snip end-to-end tests. Each test file gets its own
 // display, started with -noreset so that monitors set with xrandr survive clients coming and going.
 import { spawn, execFile } from 'node:child_process';
+import { before, after } from 'node:test';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
@@ -22,6 +25,40 @@ export async function startXvfb(width, height) {
     env: { ...process.env, DISPLAY: `:${number}` },
     stop: () => server.kill(),
   };
+}
+
+// The desktop program on the screen, with its home, data and state in `dir` and `script` run in
+// its page at document start.
+export function startProgram(screen, dir, script) {
+  const scriptPath = path.join(dir, 'test-script.js');
+  writeFileSync(scriptPath, script);
+  return spawn(path.join(BUILD, 'zentrel_markup'), [], {
+    env: {
+      ...screen.env, HOME: dir, XDG_STATE_HOME: path.join(dir, 'state'), XDG_DATA_HOME: path.join(dir, 'data'),
+      XDG_CACHE_HOME: path.join(dir, 'cache'), ZENTREL_TEST_SCRIPT: scriptPath, WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+    },
+    stdio: 'ignore',
+  });
+}
+
+// One desktop program for the tests of a file: a fresh folder (`dir`: its home, data and state),
+// a private screen (`env` once started) and the program running the text `script()` gives in its
+// page; all stopped and removed when the file's tests are done.
+export function desktopSession(prefix, width, height, script) {
+  const s = { dir: mkdtempSync(path.join(tmpdir(), prefix)), env: null, screen: null, program: null };
+  s.out = (name) => path.join(s.dir, name);
+  s.xdotool = (...args) => run('xdotool', args.map(String), s.env);
+  before(async () => {
+    s.screen = await startXvfb(width, height);
+    s.env = s.screen.env;
+    s.program = startProgram(s.screen, s.dir, script());
+  });
+  after(() => {
+    s.program?.kill();
+    s.screen?.stop();
+    rmSync(s.dir, { recursive: true, force: true });
+  });
+  return s;
 }
 
 // Runs a program to its end; resolves with its output as a Buffer, rejects on a non-zero status.

@@ -10,7 +10,7 @@ const require = createRequire(import.meta.url);
 const pdfjs = require('pdfjs-dist/legacy/build/pdf.js');
 
 // Runs fn(dir) in a fresh temporary folder, removed afterwards.
-function inTempDir(fn) {
+export function inTempDir(fn) {
   const dir = mkdtempSync(join(tmpdir(), 'zentrel-pdf-'));
   try {
     return fn(dir);

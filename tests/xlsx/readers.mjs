@@ -1,18 +1,9 @@
 // Independent readers of the workbooks the page writes: unzip for the archive, openpyxl for the
 // cells, LibreOffice (when installed) for a spreadsheet program's own verdict. None of our code.
 import { spawnSync, execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync, readFileSync, readdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-
-function inTempDir(fn) {
-  const dir = mkdtempSync(join(tmpdir(), 'zentrel-xlsx-'));
-  try {
-    return fn(dir);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
+import { inTempDir } from '../pdf/readers.mjs';
 
 // unzip's integrity test (CRCs, sizes, directory): {ok, output}.
 export function unzipTest(bytes) {

@@ -55,10 +55,17 @@ function zipHeader(central, nameLen, size, crc, offset) {
 }
 
 // UTF-8 bytes of a text. Encoding into room made beforehand measured several times faster than
-// letting the encoder size its own result.
+// letting the encoder size its own result; most of a workbook is ASCII, so room for that comes
+// first and a text that needs more is encoded again with room for the worst case.
 function utf8Bytes(text) {
-  const room = new Uint8Array(text.length * 3);
-  return room.subarray(0, new TextEncoder().encodeInto(text, room).written);
+  const encoder = new TextEncoder();
+  let room = new Uint8Array(text.length + 64);
+  let done = encoder.encodeInto(text, room);
+  if (done.read < text.length) {
+    room = new Uint8Array(text.length * 3);
+    done = encoder.encodeInto(text, room);
+  }
+  return room.subarray(0, done.written);
 }
 
 // files: [{name, data}], data a text (written as UTF-8) or bytes. → Blob typed as a workbook.
