@@ -14,11 +14,19 @@ function compositeRegion(r) {
   if (w * h > RASTER_AREA_MAX || w > RASTER_SIDE_MAX || h > RASTER_SIDE_MAX) {
     throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
   }
-  const canvas = whiteSheet(w, h);
-  const ctx = canvas.getContext('2d');
-  ctx.translate(-Math.round(r.x), -Math.round(r.y));
-  // Added paper of a grown sheet stays white.
-  if (state.doc && state.doc._pageBitmap) ctx.drawImage(state.doc._pageBitmap, 0, 0);
+  const x = Math.round(r.x);
+  const y = Math.round(r.y);
+  const canvas = Object.assign(document.createElement('canvas'), { width: w, height: h });
+  // Opaque: an export is on white paper, and the engine fills and encodes an opaque canvas faster.
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const bitmap = state.doc && state.doc._pageBitmap;
+  // The page bitmap is opaque; white is laid only where it leaves paper (added by growing the sheet).
+  if (!bitmap || x < 0 || y < 0 || x + w > bitmap.width || y + h > bitmap.height) {
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, w, h);
+  }
+  ctx.translate(-x, -y);
+  if (bitmap) ctx.drawImage(bitmap, 0, 0);
   const was = exportMode;
   exportMode = true;
   try {
