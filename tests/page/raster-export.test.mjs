@@ -44,6 +44,32 @@ async function openFixture(page, doc = {}) {
 }
 
 const isRed = ([r, g, b]) => r > 200 && g < 60 && b < 60;
+const DAMAGED_BOX = { x0: 10, y0: 290, x1: 150, y1: 390 };
+
+// The drawing as the screen shows it at 1:1, page and markup canvases laid over each other:
+// {width, height, data} as 8-bit RGB.
+async function screenRgb(page) {
+  const r = await page.evaluate(() => {
+    state.zoom = 1;
+    applyZoom();
+    const c = whiteSheet(docCanvas.width, docCanvas.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(docCanvas, 0, 0);
+    ctx.drawImage(annoCanvas, 0, 0);
+    const rgba = ctx.getImageData(0, 0, c.width, c.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) { rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2]; }
+    return { width: c.width, height: c.height, b64: bufToB64(rgb) };
+  });
+  return { width: r.width, height: r.height, data: Buffer.from(r.b64, 'base64') };
+}
+
+// A copy of the picture with the box blacked out.
+function blankBox(pic, box) {
+  const data = Buffer.from(pic.data);
+  for (let y = box.y0; y < box.y1; y++) data.fill(0, (y * pic.width + box.x0) * 3, (y * pic.width + box.x1) * 3);
+  return { ...pic, data };
+}
 
 test('page PNG: the whole sheet at one pixel per unit, as the painter draws it, once the pictures are in', async () => {
   const page = await session.open();
@@ -62,6 +88,11 @@ test('page PNG: the whole sheet at one pixel per unit, as the painter draws it, 
   assert.ok(Math.max(...rgbAt(png, 350, 100)) > 150, 'the hidden layer is absent');
   const diff = pixelDiff(png, await pageRgb(page), 8);
   assert.ok(diff.sameSize && diff.share === 0, JSON.stringify(diff));
+  // The screen at 1:1 shows the same, but for the damaged hatch, which the screen draws wider
+  // apart than its true spacing.
+  const screen = blankBox(await screenRgb(page), DAMAGED_BOX);
+  const onScreen = pixelDiff(blankBox(png, DAMAGED_BOX), screen, 24);
+  assert.ok(onScreen.sameSize && onScreen.share < 0.001, JSON.stringify(onScreen));
 
   await page.evaluate(() => Object.assign(state.doc, { numPages: 3, page: 2 }));
   await catchFiles(page);
