@@ -10,7 +10,7 @@ const require = createRequire(import.meta.url);
 const pdfjs = require('pdfjs-dist/legacy/build/pdf.js');
 
 // Runs fn(dir) in a fresh temporary folder, removed afterwards.
-function inTempDir(fn) {
+export function inTempDir(fn) {
   const dir = mkdtempSync(join(tmpdir(), 'zentrel-pdf-'));
   try {
     return fn(dir);
@@ -72,7 +72,7 @@ export function pdfImagesList(bytes) {
 }
 
 // A binary PPM (P6, 8-bit): header "P6 width height 255" then the pixels.
-function readPpm(buf) {
+export function readPpm(buf) {
   const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(buf.subarray(0, 64).toString('latin1'));
   if (!head) throw new Error('not an 8-bit PPM');
   return { width: Number(head[1]), height: Number(head[2]), data: buf.subarray(head[0].length) };

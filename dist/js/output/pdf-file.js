@@ -16,17 +16,17 @@ function pdfObjects() {
       return objs.length;
     },
     set(num, text) { objs[num - 1].text = text; },
-    // The finished file as a Blob of type application/pdf, once every stream's bytes are made.
+    // The finished file (PDF `version`) as a Blob of type application/pdf, once every stream's bytes are made.
     // All text is ASCII, so its length in characters is its length in bytes; the text between two
     // streams goes into the Blob as one part.
-    async blob() {
+    async blob(version = '1.7') {
       const streams = await Promise.all(objs.map((o) => o.bytes));
       const parts = [];
       let text = [];
       let offset = 0;
       const put = (t) => { text.push(t); offset += t.length; };
       const putBytes = (bytes) => { parts.push(text.join(''), bytes); text = []; offset += bytes.size; };
-      put('%PDF-1.7\n');
+      put(`%PDF-${version}\n`);
       const offsets = objs.map((o, i) => {
         const at = offset;
         const bytes = streams[i];
