@@ -201,3 +201,26 @@ test('stretching the editor sets the wrap width; growing while typing does not',
   assert.ok(await page.evaluate(() => annBBox(pageAnns()[0]).h > 2 * 1.25 * 50), 'the note wraps at its new width');
   assert.equal(await undoDepth(page), 2);
 });
+
+test('a press that reopens the editor keeps it open for typing: click, type, click, type', async () => {
+  const page = await editorPage([
+    { id: 't', type: 'text', x: 600, y: 500, size: 24, text: 'old', color: '#000000', stroke: 2 },
+  ]);
+  const typeAt = async (x, y, text) => {
+    await clickAt(page, x, y);
+    await page.waitForFunction(() => document.activeElement === textEntry);
+    await page.keyboard.type(text);
+  };
+  await page.click('.tool[data-tool="pin"]');
+  await typeAt(100, 100, 'first');
+  await typeAt(100, 300, 'second');
+  await page.click('.tool[data-tool="text"]');
+  await typeAt(300, 100, 'one');
+  await typeAt(300, 300, 'two');
+  await page.click('.tool[data-tool="select"]');
+  await openByDoubleClick(page, 605, 510);
+  await page.keyboard.type(' and new');
+  await clickAt(page, 1100, 750);
+  const marks = await stored(page);
+  assert.deepEqual(marks.map((a) => a.comment ?? a.text), ['old and new', 'first', 'second', 'one', 'two']);
+});

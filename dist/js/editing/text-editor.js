@@ -7,7 +7,8 @@ const PIN_TEXT_COLOUR = '#111111';
 
 let editingAnn = null;
 // The open edit: where it opened, where its grip moved it, whether its box was stretched, its
-// text size, and what the editor first showed (so opening and closing alone changes nothing).
+// text size, what the editor first showed (so opening and closing alone changes nothing), and
+// whether the editor has taken the focus for it yet.
 let textEdit = null;
 // While the editor's own question is up, leaving the editor does not commit it.
 let editorAsking = false;
@@ -60,7 +61,7 @@ function openTextEntry(x, y, existing) {
   st.width = rich && Number(a.w) > 0 ? `${a.w * z + 8}px` : '';
   st.height = '';
   st.display = 'block';
-  textEdit = { x, y, moved: null, stretched: false, size, opened: serializeEditor() };
+  textEdit = { x, y, moved: null, stretched: false, size, opened: serializeEditor(), focused: false };
 
   const bar = $('miniBar');
   if (bar) bar.style.display = 'flex';
@@ -71,6 +72,7 @@ function openTextEntry(x, y, existing) {
   setTimeout(() => {
     if (!editorOpen()) return;
     textEntry.focus();
+    textEdit.focused = true;
     const r = document.createRange();
     r.selectNodeContents(textEntry);
     r.collapse(false);
