@@ -224,3 +224,30 @@ test('a press that reopens the editor keeps it open for typing: click, type, cli
   const marks = await stored(page);
   assert.deepEqual(marks.map((a) => a.comment ?? a.text), ['old and new', 'first', 'second', 'one', 'two']);
 });
+
+test('Shift+Enter breaks the line in notes and pin comments, as stored and as drawn', async () => {
+  const page = await editorPage();
+  const cases = [
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'def'], lines: ['abc', 'def'] },
+    { tool: 'pin', keys: ['abc', 'Shift+Enter', 'def'], lines: ['abc', 'def'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'Enter', 'x'], lines: ['abc', '', 'x'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'Shift+Enter', 'x'], lines: ['abc', '', 'x'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter'], lines: ['abc'] },
+  ];
+  for (const [k, c] of cases.entries()) {
+    await page.click(`.tool[data-tool="${c.tool}"]`);
+    await clickAt(page, 100 + 150 * k, 100);
+    await page.waitForFunction(() => document.activeElement === textEntry);
+    for (const key of c.keys) {
+      if (key.includes('Enter')) await page.keyboard.press(key);
+      else await page.keyboard.type(key);
+    }
+    await clickAt(page, 1100, 750);
+    const got = await page.evaluate(() => {
+      const a = pageAnns().at(-1);
+      const lay = layoutText(screenMeasureCtx(), a.type === 'pin' ? { ...a, size: pinTextSize(a) } : a);
+      return { lines: a.rich.map((l) => l.map((r) => r.t).join('')), height: lay.h / (1.25 * lay.segs[0].sz) };
+    });
+    assert.deepEqual(got, { lines: c.lines, height: c.lines.length }, c.keys.join(' '));
+  }
+});
