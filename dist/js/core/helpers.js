@@ -40,6 +40,9 @@ function sameMarks(a, b) {
   return a.length === b.length && a.every((m, i) => m === b[i]);
 }
 
+// A plain object: not null and not a list.
+const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
 function uid() {
   return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);
 }

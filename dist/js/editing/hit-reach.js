@@ -12,7 +12,7 @@ function richBound(a, size) {
   let chars = 0, atoms = 0, lines = 0;
   for (const line of richOf(a)) {
     lines++;
-    for (const r of Array.isArray(line) ? line : []) {
+    for (const r of line) {
       const t = isFraction(r) ? `${r.fn ?? ''}${r.fd ?? ''}` : String(r.t ?? '');
       chars += t.length + 3; // room for a bullet or a fraction's margins
       atoms += isFraction(r) ? 1 : t.split(/\s+/).length;

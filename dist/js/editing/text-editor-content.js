@@ -50,8 +50,7 @@ function withRealBullet(runs) {
 }
 
 function editorHtmlFromAnn(a) {
-  const lines = richOf(a).map((line) => (Array.isArray(line) ? line.filter((r) => r && typeof r === 'object') : []));
-  return lines.map((line, i) => {
+  return richOf(a).map((line, i) => {
     const html = withRealBullet(line).map((r) => (isFraction(r)
       ? wrapStyles(fracChipHtml(r.fn, r.fd), { b: r.b, i: r.i, c: r.c })
       : wrapStyles(escapeHtml(r.t ?? ''), r))).join('');

@@ -31,7 +31,8 @@ function textWidth(ctx, font, text) {
 }
 
 function richOf(a) {
-  if (richHasText(a.rich)) return a.rich;
+  const rich = richLines(a.rich);
+  if (richHasText(rich)) return rich;
   const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
   return String(plain).split('\n').map((t) => [{ t, b: !!a.bold, i: !!a.italic, u: !!a.underline, c: null }]);
 }
@@ -103,9 +104,7 @@ function layoutText(ctx, a) {
   const wrap = a.w > 2 * size ? a.w : 0;
   const out = { segs: [], rules: [], w: 0, h: 0 };
   let y = 0;
-  for (const source of richOf(a)) {
-    // Runs damaged in a file (not records) are left out rather than failing the whole note.
-    let line = Array.isArray(source) ? source.filter((r) => r && typeof r === 'object') : [];
+  for (let line of richOf(a)) {
     let indent = 0;
     const bullet = BULLET_LINE.exec(line.map(runText).join(''));
     if (bullet) {
