@@ -105,16 +105,24 @@ function screenMeasureCtx() {
   return spareMeasureCtx;
 }
 
-function cloudLabelBox(a) {
+// How high a cloud's note plate stands: it needs no measuring, so the hit test can pass over
+// clouds far above or below the pointer.
+function cloudLabelRows(a) {
   if (!a.text) return null;
   const size = a.size || 16;
   const pad = 0.32 * size;
   const lines = String(a.text).split('\n');
-  const font = fontText(size, 600);
-  const ctx = screenMeasureCtx();
-  const w = Math.max(...lines.map((l) => textWidth(ctx, font, l))) + 2 * pad;
   const h = lines.length * 1.2 * size + 1.2 * pad;
-  return { x: (a.x1 + a.x2) / 2 - w / 2, y: Math.min(a.y1, a.y2) - h - 0.35 * size, w, h, size, pad, lines };
+  return { y: Math.min(a.y1, a.y2) - h - 0.35 * size, h, size, pad, lines };
+}
+
+function cloudLabelBox(a) {
+  const rows = cloudLabelRows(a);
+  if (!rows) return null;
+  const font = fontText(rows.size, 600);
+  const ctx = screenMeasureCtx();
+  const w = Math.max(...rows.lines.map((l) => textWidth(ctx, font, l))) + 2 * rows.pad;
+  return { ...rows, x: (a.x1 + a.x2) / 2 - w / 2, w };
 }
 
 function stampBox(a) {

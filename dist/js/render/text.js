@@ -97,11 +97,14 @@ function placeAtom(out, atom, x, y, size) {
   }
 }
 
+// A wrap width counts only when it exceeds two text heights; 0 means lines never wrap.
+const wrapWidthOf = (a, size) => (a.w > 2 * size ? a.w : 0);
+
 // Lays out mark a's rich or plain text; ctx is used only to measure.
 function layoutText(ctx, a) {
   const size = a.size || TEXT_SIZE_DEFAULT;
   const lh = LINE_STEP * size;
-  const wrap = a.w > 2 * size ? a.w : 0;
+  const wrap = wrapWidthOf(a, size);
   const out = { segs: [], rules: [], w: 0, h: 0 };
   let y = 0;
   for (let line of richOf(a)) {
@@ -129,6 +132,20 @@ function layoutText(ctx, a) {
   }
   out.h = y;
   return out;
+}
+
+// The greatest height mark a's text can lay out to, whatever its widths measure: wrapping starts
+// a new line before a word or fraction at most.
+function layoutHeightBound(a) {
+  const size = a.size || TEXT_SIZE_DEFAULT;
+  const wrap = wrapWidthOf(a, size);
+  let lines = 0;
+  for (const line of richOf(a)) {
+    lines++;
+    if (!wrap) continue;
+    for (const r of line) lines += isFraction(r) ? 1 : String(r.t ?? '').split(/\s+/).filter(Boolean).length;
+  }
+  return lines * LINE_STEP * size;
 }
 
 // Paints a laid-out block with its top-left corner at (ox, oy); pieces first, then rules.
