@@ -46,7 +46,7 @@ function pinCommentBlock(a, lay = layoutText(screenMeasureCtx(), pinCommentText(
 
 // The note of a callout, placed as the painter places it.
 function calloutBlock(a, lay = layoutText(screenMeasureCtx(), a)) {
-  const size = a.size || 24;
+  const size = sizeOf(a);
   const left = a.x2 >= a.x1 ? a.x2 + 6 : a.x2 - 6 - lay.w;
   return { lay, size, left, top: a.y2 - 0.7 * size };
 }
@@ -86,7 +86,7 @@ function pointListBox(a) {
   if (a.type === 'mline' && pts.length >= 2) {
     const total = routeLength(a.points);
     const label = formatMeasure(total) || `${Math.round(total)} px`;
-    const size = a.size || 22;
+    const size = sizeOf(a);
     const [lx, ly] = pts[pts.length - 1];
     const left = lx + 10, top = ly - 0.6 * size;
     x1 = Math.max(x1, left + measureOnScreen(label, size, 600) + 4);
@@ -102,7 +102,7 @@ function annBBox(a) {
   const sw = Number(a.stroke) || 0;
   switch (a.type) {
     case 'count': {
-      const r = (a.size || 14) + 2;
+      const r = sizeOf(a) + 2;
       return { x: a.x - r, y: a.y - r, w: 2 * r, h: 2 * r };
     }
     case 'pin':
@@ -127,7 +127,7 @@ function annBBox(a) {
       const pts = [[a.x1, a.y1], [a.x2, a.y2]];
       const g = dimGeom(a);
       if (g) pts.push([g.D1.x, g.D1.y], [g.D2.x, g.D2.y], [g.tx, g.ty]);
-      return growBox(extremesBox(pts), 0.8 * (a.size || 24));
+      return growBox(extremesBox(pts), 0.8 * sizeOf(a));
     }
     case 'line': case 'arrow': case 'rect': case 'ellipse': case 'zone': case 'area': case 'image':
       return growBox(cornerBox(a), sw / 2 + 4);

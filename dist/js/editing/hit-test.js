@@ -95,7 +95,7 @@ function hitsDim(a, x, y, tol) {
   if (segDist(x, y, a.x1, a.y1, g.E1.x, g.E1.y) <= tol) return true;
   if (segDist(x, y, a.x2, a.y2, g.E2.x, g.E2.y) <= tol) return true;
   if (!a.text) return false;
-  const size = a.size || 24;
+  const size = sizeOf(a);
   const d = Math.hypot(x - g.tx, y - g.ty);
   return d <= 0.8 * size || d <= measureOnScreen(String(a.text).split('\n')[0], size) / 2;
 }
@@ -124,7 +124,7 @@ function hitsAnn(a, x, y, tol) {
     case 'line': case 'arrow':
       return segDist(x, y, a.x1, a.y1, a.x2, a.y2) <= tol + sw / 2;
     case 'count':
-      return Math.hypot(x - a.x, y - a.y) <= (a.size || 14) + tol / 2;
+      return Math.hypot(x - a.x, y - a.y) <= sizeOf(a) + tol / 2;
     case 'pin':
       return Math.hypot(x - a.x, y - a.y) <= pinRadius(a) + tol / 2 || (pinHasComment(a) && inBox(annBBox(a), x, y));
     case 'stamp':

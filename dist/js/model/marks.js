@@ -43,6 +43,11 @@ const ROTATABLE = new Set(['rect', 'ellipse', 'zone', 'cloud', 'stamp', 'image']
 // Types that take the optional shape-style fields (fill, outline, hatch).
 const FILLABLE = new Set(['rect', 'ellipse', 'zone', 'area', 'poly', 'areapoly', 'cloud']);
 
+// The size a mark is drawn at: its own, or its type's default.
+function sizeOf(a) {
+  return Number(a.size) || SIZE_DEFAULT[a.type];
+}
+
 function pinRadius(a) {
   return a.size || SIZE_DEFAULT.pin;
 }

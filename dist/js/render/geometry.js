@@ -55,7 +55,7 @@ function dimGeom(a) {
   let ang = Math.atan2(uy, ux);
   // Text never reads upside down.
   if (ang > Math.PI / 2 || ang <= -Math.PI / 2) ang += Math.PI;
-  const offset = 0.55 * (a.size || TEXT_SIZE_DEFAULT) + 3;
+  const offset = 0.55 * sizeOf(a) + 3;
   return { ux, uy, nx, ny, off, s, D1, D2, E1, E2, mid, ang, tx: mid.x + s * offset * nx, ty: mid.y + s * offset * ny };
 }
 
@@ -109,7 +109,7 @@ function screenMeasureCtx() {
 // clouds far above or below the pointer.
 function cloudLabelRows(a) {
   if (!a.text) return null;
-  const size = a.size || 16;
+  const size = sizeOf(a);
   const pad = 0.32 * size;
   const lines = String(a.text).split('\n');
   const h = lines.length * 1.2 * size + 1.2 * pad;
@@ -126,7 +126,7 @@ function cloudLabelBox(a) {
 }
 
 function stampBox(a) {
-  const size = a.size || 44;
+  const size = sizeOf(a);
   const pad = 0.35 * size;
   const ctx = screenMeasureCtx();
   const lw = textWidth(ctx, fontText(size, 700), String(a.label ?? ''));

@@ -4,7 +4,6 @@
 const SUP_SCALE = 0.62;
 const FRAC_SCALE = 0.55;
 const LINE_STEP = 1.25;
-const TEXT_SIZE_DEFAULT = 24;
 const FONT_FAMILY = 'Aptos, "Segoe UI", sans-serif';
 const BULLET_LINE = /^\s*[•*-]\s+/;
 const BULLET_PIECE = '•  ';
@@ -102,7 +101,7 @@ const wrapWidthOf = (a, size) => (a.w > 2 * size ? a.w : 0);
 
 // Lays out mark a's rich or plain text; ctx is used only to measure.
 function layoutText(ctx, a) {
-  const size = a.size || TEXT_SIZE_DEFAULT;
+  const size = Number(a.size) || SIZE_DEFAULT.text;
   const lh = LINE_STEP * size;
   const wrap = wrapWidthOf(a, size);
   const out = { segs: [], rules: [], w: 0, h: 0 };
@@ -137,7 +136,7 @@ function layoutText(ctx, a) {
 // The greatest height mark a's text can lay out to, whatever its widths measure: wrapping starts
 // a new line before a word or fraction at most.
 function layoutHeightBound(a) {
-  const size = a.size || TEXT_SIZE_DEFAULT;
+  const size = Number(a.size) || SIZE_DEFAULT.text;
   const wrap = wrapWidthOf(a, size);
   let lines = 0;
   for (const line of richOf(a)) {
