@@ -118,3 +118,37 @@ test('a question still shows after an earlier flow in the queue failed', async (
   await page.click('#askRow button.ok');
   assert.equal(await page.evaluate(() => window.answer), 'ok');
 });
+
+test('Tab keeps the focus inside the dialog, so no key reaches the toolbar behind it', async () => {
+  const page = await session.open();
+  await page.evaluate(() => {
+    window.answers = [];
+    window.clickedBehind = [];
+    document.addEventListener('click', (e) => {
+      if (!document.getElementById('askModal').contains(e.target)) clickedBehind.push(e.target.outerHTML.slice(0, 40));
+    }, true);
+    document.querySelector('.tool[data-tool="select"]').focus();
+    askChoice('Remove all markup?', '', [
+      { key: 'no', label: 'Cancel' },
+      { key: 'yes', label: 'Remove all', kind: 'danger' },
+    ]).then((v) => answers.push(v));
+  });
+  const focusInside = () => page.evaluate(() => document.getElementById('askModal').contains(document.activeElement));
+  for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+    assert.ok(await focusInside(), 'a choice keeps the focus');
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Remove all');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await page.evaluate(() => answers), [], 'Enter on a focused button chooses nothing');
+  await page.keyboard.press('Escape');
+
+  await page.evaluate(() => { askText('Name', '', 'x').then((v) => answers.push(v)); });
+  await focusIsInput(page);
+  for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+    assert.ok(await focusInside(), 'a text question keeps the focus');
+  }
+  await page.keyboard.press('Space'); // on the dialog's own button: an answer, not a toolbar click
+  assert.deepEqual(await page.evaluate(() => [answers.length, clickedBehind]), [2, []]);
+});

@@ -73,6 +73,16 @@ const HIT_CASES = [
     probes: [[1, 111, 90, 'k'], [1, 210, 155, null]],
   },
   {
+    name: 'a filled cloud on its note plate too',
+    marks: [{ id: 'k', type: 'cloud', x1: 100, y1: 300, x2: 320, y2: 400, stroke: 2, fillOn: true, size: 16, text: 'Rev B' }],
+    probes: [[1, 210, 280, 'k'], [1, 210, 350, 'k'], [1, 400, 280, null]],
+  },
+  {
+    name: 'a callout along its whole wide leader, tip included',
+    marks: [{ id: 'w', type: 'callout', x1: 600, y1: 700, x2: 600, y2: 500, size: 24, stroke: 20, text: 'tip' }],
+    probes: [[1, 600, 725, 'w'], [1, 600, 740, null]],
+  },
+  {
     name: 'a polygon wherever the painter fills it',
     marks: [{ id: 's', type: 'poly', points: [500, 100, 560, 280, 410, 170, 590, 170, 440, 280] }],
     probes: [[1, 500, 200, 's'], [1, 500, 300, null]],
@@ -93,6 +103,28 @@ test('hitTest finds the mark a user sees under the pointer', async () => {
     }, c);
     assert.deepEqual(got, c.probes.map((p) => p[3]), c.name);
   }
+});
+
+test('text is grabbed to its last glyph, however wide its glyphs are', async () => {
+  const page = await sheet();
+  const got = await page.evaluate(() => {
+    state.zoom = 1;
+    const marks = [
+      { id: 't', type: 'text', x: 50, y: 50, size: 24, text: '‱'.repeat(20) },
+      { id: 'p', type: 'pin', x: 50, y: 300, num: 1, size: 12, comment: '‱'.repeat(20) },
+      { id: 'd', type: 'dim', x1: 50, y1: 600, x2: 150, y2: 600, off: 35, size: 24, stroke: 2, text: '‱'.repeat(12) },
+    ];
+    state.pages = { 1: marks };
+    return marks.map((a) => {
+      if (a.type === 'dim') {
+        const g = dimGeom(a);
+        return (hitTest(g.tx + measureOnScreen(a.text, 24) / 2 - 3, g.ty) || {}).id;
+      }
+      const b = annBBox(a);
+      return (hitTest(b.x + b.w - 3, b.y + b.h - 3) || {}).id;
+    });
+  });
+  assert.deepEqual(got, ['t', 'p', 'd']);
 });
 
 test('boxes and handles follow what is drawn', async () => {

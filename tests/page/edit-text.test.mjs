@@ -194,10 +194,105 @@ test('stretching the editor sets the wrap width; growing while typing does not',
   await page.mouse.down();
   await page.mouse.move(box.x + 200, box.y + box.height + 60, { steps: 5 });
   await page.mouse.up();
-  const width = await page.evaluate(() => textEntry.offsetWidth);
+  const width = await page.evaluate(() => textEntry.clientWidth);
   await clickAt(page, 700, 700);
   const note = await lastMark(page);
   assert.equal(note.w, Math.max(40, width - 8));
   assert.ok(await page.evaluate(() => annBBox(pageAnns()[0]).h > 2 * 1.25 * 50), 'the note wraps at its new width');
   assert.equal(await undoDepth(page), 2);
+});
+
+test('a press that reopens the editor keeps it open for typing: click, type, click, type', async () => {
+  const page = await editorPage([
+    { id: 't', type: 'text', x: 600, y: 500, size: 24, text: 'old', color: '#000000', stroke: 2 },
+  ]);
+  const typeAt = async (x, y, text) => {
+    await clickAt(page, x, y);
+    await page.waitForFunction(() => document.activeElement === textEntry);
+    await page.keyboard.type(text);
+  };
+  await page.click('.tool[data-tool="pin"]');
+  await typeAt(100, 100, 'first');
+  await typeAt(100, 300, 'second');
+  await page.click('.tool[data-tool="text"]');
+  await typeAt(300, 100, 'one');
+  await typeAt(300, 300, 'two');
+  await page.click('.tool[data-tool="select"]');
+  await openByDoubleClick(page, 605, 510);
+  await page.keyboard.type(' and new');
+  await clickAt(page, 1100, 750);
+  const marks = await stored(page);
+  assert.deepEqual(marks.map((a) => a.comment ?? a.text), ['old and new', 'first', 'second', 'one', 'two']);
+});
+
+test('Shift+Enter breaks the line in notes and pin comments, as stored and as drawn', async () => {
+  const page = await editorPage();
+  const cases = [
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'def'], lines: ['abc', 'def'] },
+    { tool: 'pin', keys: ['abc', 'Shift+Enter', 'def'], lines: ['abc', 'def'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'Enter', 'x'], lines: ['abc', '', 'x'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter', 'Shift+Enter', 'x'], lines: ['abc', '', 'x'] },
+    { tool: 'text', keys: ['abc', 'Shift+Enter'], lines: ['abc'] },
+  ];
+  for (const [k, c] of cases.entries()) {
+    await page.click(`.tool[data-tool="${c.tool}"]`);
+    await clickAt(page, 100 + 150 * k, 100);
+    await page.waitForFunction(() => document.activeElement === textEntry);
+    for (const key of c.keys) {
+      if (key.includes('Enter')) await page.keyboard.press(key);
+      else await page.keyboard.type(key);
+    }
+    await clickAt(page, 1100, 750);
+    const got = await page.evaluate(() => {
+      const a = pageAnns().at(-1);
+      const lay = layoutText(screenMeasureCtx(), a.type === 'pin' ? { ...a, size: pinTextSize(a) } : a);
+      return { lines: a.rich.map((l) => l.map((r) => r.t).join('')), height: lay.h / (1.25 * lay.segs[0].sz) };
+    });
+    assert.deepEqual(got, { lines: c.lines, height: c.lines.length }, c.keys.join(' '));
+  }
+});
+
+test('the editor wraps where the note will: its width, its widest reach, its least height and the fraction chip', async () => {
+  const page = await s.open();
+  await openSheet(page, 300, 200);
+  const words = 'alpha beta gamma delta epsilon zeta eta theta iota kappa lambda';
+  await putMarks(page, [{ id: 'w', type: 'text', x: 20, y: 20, size: 24, w: 150, text: words, color: '#000000', stroke: 2 }]);
+  const wrapped = await page.evaluate(() => {
+    state.zoom = 1.5;
+    applyZoom();
+    const a = pageAnns()[0];
+    openTextEntry(a.x, a.y, a);
+    const cs = getComputedStyle(textEntry);
+    const lineH = parseFloat(cs.lineHeight);
+    const got = {
+      content: textEntry.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight),
+      lines: Math.round((textEntry.scrollHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom)) / lineH),
+      drawn: Math.round(layoutText(screenMeasureCtx(), a).h / (1.25 * 24)),
+    };
+    cancelTextEntry();
+    return got;
+  });
+  assert.deepEqual(wrapped, { content: 150 * 1.5, lines: wrapped.drawn, drawn: wrapped.drawn });
+  assert.ok(wrapped.drawn > 2);
+
+  const reach = await page.evaluate((text) => {
+    state.zoom = 1;
+    applyZoom();
+    openTextEntry(10, 10);
+    const cs = getComputedStyle(textEntry);
+    const empty = textEntry.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
+    textEntry.textContent = text.repeat(3);
+    const got = { width: textEntry.offsetWidth, sheet: annoCanvas.offsetWidth, area: $('workarea').clientWidth, empty, line: parseFloat(cs.lineHeight) };
+    textEntry.innerHTML = `x${fracChipHtml('3', '4')}`;
+    const chip = textEntry.querySelector('.frac');
+    const lowered = chip.getBoundingClientRect().top;
+    chip.style.verticalAlign = 'baseline';
+    got.lowered = (lowered - chip.getBoundingClientRect().top) / parseFloat(getComputedStyle(chip).fontSize);
+    cancelTextEntry();
+    return got;
+  }, `${words} `);
+  assert.ok(reach.width > 0.9 * reach.sheet, 'a line grows past the sheet');
+  assert.ok(Math.abs(reach.width - 0.9 * reach.area) <= 1, `at most 90 % of the work area: ${reach.width} of ${reach.area}`);
+  assert.ok(Math.abs(reach.empty - 1.4 * reach.line) <= 1, `an empty editor is 1.4 lines high: ${reach.empty}`);
+  assert.ok(Math.abs(reach.lowered - 0.35) < 0.03, `the chip is lowered 0.35 em: ${reach.lowered}`);
 });

@@ -207,3 +207,30 @@ test('a project too large for the engine says so before reading it', async () =>
   });
   assert.deepEqual(got, [['Could not open file: The project is too large to open (the limit is 512 MB)', 0]]);
 });
+
+test('damaged rich runs are cleaned when read, and no reader of runs trips on them', async () => {
+  const page = await session.open();
+  const run = { t: 'Note', b: false, i: false, u: false, c: null };
+  const damaged = [[null, run, 7, 'text'], 'not a line', [{ fn: '1', fd: '2', b: false, i: false, u: false, c: null }]];
+  const marks = [
+    { id: 'n', type: 'text', x: 50, y: 50, size: 24, text: 'Note', rich: damaged, color: '#000000', stroke: 2 },
+    { id: 'p', type: 'pin', x: 50, y: 200, num: 1, size: 12, comment: 'Note', rich: damaged, color: '#e53935', stroke: 2 },
+    { id: 'c', type: 'callout', x1: 250, y1: 250, x2: 300, y2: 200, size: 24, text: 'Note', rich: 'oops', color: '#000000', stroke: 2 },
+  ];
+  await openProjectFile(page, 'runs.zentrel', fileOf(canvasRecord({ pages: { 1: marks } })));
+  const cleaned = await page.evaluate(() => state.pages[1].map((m) => m.rich ?? null));
+  assert.deepEqual(cleaned, [[[run], [], [damaged[2][0]]], [[run], [], [damaged[2][0]]], null]);
+
+  // Marks that reach the page another way go through the same guard.
+  const picked = await page.evaluate((list) => {
+    state.pages[1].push(...list);
+    state.zoom = 1;
+    drawAnnotations();
+    const hits = [[60, 60], [100, 200], [310, 195], [460, 60]].map(([x, y]) => (hitTest(x, y) || {}).id);
+    openTextEntry(400, 50, state.pages[1].at(-1));
+    const shown = textEntry.textContent;
+    cancelTextEntry();
+    return { hits, shown };
+  }, [{ id: 'late', type: 'text', x: 450, y: 50, size: 24, text: 'Late', rich: [[null, { t: 'Late' }], 5], color: '#000000', stroke: 2 }]);
+  assert.deepEqual(picked, { hits: ['n', 'p', 'c', 'late'], shown: 'Late' });
+});

@@ -228,3 +228,25 @@ test('the zoom window zooms to its box and hands back the tool used before it', 
   });
   assert.ok(Math.abs(centre[0] - 105) < 3 && Math.abs(centre[1] - 105) < 3, `box centred: ${centre}`);
 });
+
+test('clicks follow the tool in hand; the mark follows the kind the draft started with', async () => {
+  const page = await s.open();
+  await openSheet(page);
+  // The angle tool finishes any draft at its third point.
+  await chooseTool(page, 'polyline');
+  await clickAt(page, 100, 100);
+  await clickAt(page, 200, 100);
+  await chooseTool(page, 'angle');
+  await clickAt(page, 200, 200);
+  assert.equal(await page.evaluate(() => state.polyDraft), null);
+  assert.deepEqual(await lastMark(page).then((a) => [a.type, a.points]), ['pline', [100, 100, 200, 100, 200, 200]]);
+
+  // Other tools only add points to an angle draft; finishing keeps its first three.
+  await clickAt(page, 400, 100);
+  await chooseTool(page, 'polyline');
+  await clickAt(page, 500, 100);
+  await clickAt(page, 500, 200);
+  assert.deepEqual(await page.evaluate(() => state.polyDraft.points), [400, 100, 500, 100, 500, 200]);
+  await dblclickAt(page, 600, 200);
+  assert.deepEqual(await lastMark(page).then((a) => [a.type, a.points]), ['angle', [400, 100, 500, 100, 500, 200]]);
+});

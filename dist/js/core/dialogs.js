@@ -12,7 +12,8 @@ function askQueue(fn) {
 }
 
 // Shows one question. buttons: [{label, kind, pick}], pick() giving the answer; onKey(e, answer)
-// handles the keys the question gives a meaning to. Every key stops here.
+// handles the keys the question gives a meaning to. Every key stops here, and Tab goes round
+// the dialog's controls only.
 function askShow(title, hint, preset, buttons, onKey) {
   return new Promise((resolve) => {
     const modal = $('askModal');
@@ -34,6 +35,12 @@ function askShow(title, hint, preset, buttons, onKey) {
     };
     const keys = (e) => {
       e.stopImmediatePropagation();
+      // The focus stays on the dialog's own controls, so no key acts on a control behind it.
+      if (!modal.contains(e.target)) e.preventDefault();
+      if (e.key === 'Tab') {
+        e.preventDefault();
+        focusNextIn(modal, e.shiftKey);
+      }
       onKey(e, answer);
     };
 
@@ -48,6 +55,15 @@ function askShow(title, hint, preset, buttons, onKey) {
     window.addEventListener('keydown', keys, true);
     modal.classList.add('show');
   });
+}
+
+// Tab and Shift+Tab cycle through the dialog's shown controls.
+function focusNextIn(modal, back) {
+  const controls = [...modal.querySelectorAll('input, button')].filter((el) => !el.hidden);
+  if (!controls.length) return;
+  const i = controls.indexOf(document.activeElement);
+  const next = i < 0 ? (back ? controls.length - 1 : 0) : (i + (back ? -1 : 1) + controls.length) % controls.length;
+  controls[next].focus();
 }
 
 // Answers the text exactly as typed, or null when cancelled.
@@ -85,8 +101,8 @@ function askChoice(title, hint, buttons) {
         if (e.key === 'Escape') {
           e.preventDefault();
           answer(buttons[0].key);
-        } else if (e.key === 'Enter' && !modal.contains(document.activeElement)) {
-          // There is no default button; Enter must not press a control behind the dialog.
+        } else if (e.key === 'Enter') {
+          // There is no default button, and a focused one is not chosen by Enter either.
           e.preventDefault();
         }
       });

@@ -35,10 +35,13 @@ function pageAnns() {
   return state.pages[n] || (state.pages[n] = []);
 }
 
-// The same marks, by identity, in the same order.
-function sameMarks(a, b) {
-  return a.length === b.length && a.every((m, i) => m === b[i]);
-}
+// A plain object: not null and not a list.
+const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+// A value that is set: neither undefined nor null.
+const present = (v) => v !== undefined && v !== null;
+
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
 
 function uid() {
   return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);

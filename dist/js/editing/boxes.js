@@ -31,21 +31,51 @@ function pointPairs(points) {
   return out;
 }
 
-// The comment plate of a pin, placed as the painter places it.
-function pinCommentBlock(a) {
+// The text of a pin's comment as the text engine lays it out.
+function pinCommentText(a) {
+  return { type: 'pin', size: pinTextSize(a), rich: a.rich, comment: a.comment, w: a.w };
+}
+
+// The comment plate of a pin, placed as the painter places it; lay is its laid-out block {w, h}.
+function pinCommentBlock(a, lay = layoutText(screenMeasureCtx(), pinCommentText(a))) {
   const r = pinRadius(a);
   const size = pinTextSize(a);
   const tp = 0.3 * size;
-  const lay = layoutText(screenMeasureCtx(), { type: 'pin', size, rich: a.rich, comment: a.comment, w: a.w });
   return { lay, tp, left: a.x + r + 1.5 * tp, top: a.y - 0.7 * size };
 }
 
 // The note of a callout, placed as the painter places it.
-function calloutBlock(a) {
-  const size = a.size || 24;
-  const lay = layoutText(screenMeasureCtx(), a);
+function calloutBlock(a, lay = layoutText(screenMeasureCtx(), a)) {
+  const size = sizeOf(a);
   const left = a.x2 >= a.x1 ? a.x2 + 6 : a.x2 - 6 - lay.w;
   return { lay, size, left, top: a.y2 - 0.7 * size };
+}
+
+// The boxes of the text-bearing marks for a given block: the laid-out one, or any other of the
+// same shape (the hit test's quick pass gives the tallest block the text could make).
+function pinBox(a, lay) {
+  const r = pinRadius(a);
+  const e = r + 0.15 * r + 2;
+  let x0 = a.x - e, y0 = a.y - e, x1 = a.x + e, y1 = a.y + e;
+  if (pinHasComment(a)) {
+    const { lay: block, tp, left, top } = pinCommentBlock(a, lay);
+    x1 = Math.max(x1, left + block.w + tp);
+    y0 = Math.min(y0, top - 0.6 * tp);
+    y1 = Math.max(y1, top - 0.6 * tp + block.h + 1.2 * tp);
+  }
+  return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+}
+
+function calloutBox(a, given) {
+  const { lay, left, top } = calloutBlock(a, given);
+  const minX = Math.min(a.x1, left - 4), minY = Math.min(a.y1, top - 3);
+  const maxX = Math.max(a.x1, left + lay.w + 4), maxY = Math.max(a.y1, top + lay.h + 3);
+  return { x: minX - 4, y: minY - 4, w: maxX - minX + 8, h: maxY - minY + 8 };
+}
+
+function textNoteBox(a, lay = layoutText(screenMeasureCtx(), a)) {
+  const w = Number(a.w) > lay.w ? Number(a.w) : lay.w;
+  return { x: a.x - 2, y: a.y - 2, w: w + 4, h: lay.h + 4 };
 }
 
 function pointListBox(a) {
@@ -56,7 +86,7 @@ function pointListBox(a) {
   if (a.type === 'mline' && pts.length >= 2) {
     const total = routeLength(a.points);
     const label = formatMeasure(total) || `${Math.round(total)} px`;
-    const size = a.size || 22;
+    const size = sizeOf(a);
     const [lx, ly] = pts[pts.length - 1];
     const left = lx + 10, top = ly - 0.6 * size;
     x1 = Math.max(x1, left + measureOnScreen(label, size, 600) + 4);
@@ -72,21 +102,11 @@ function annBBox(a) {
   const sw = Number(a.stroke) || 0;
   switch (a.type) {
     case 'count': {
-      const r = (a.size || 14) + 2;
+      const r = sizeOf(a) + 2;
       return { x: a.x - r, y: a.y - r, w: 2 * r, h: 2 * r };
     }
-    case 'pin': {
-      const r = pinRadius(a);
-      const e = r + 0.15 * r + 2;
-      let x0 = a.x - e, y0 = a.y - e, x1 = a.x + e, y1 = a.y + e;
-      if (pinHasComment(a)) {
-        const { lay, tp, left, top } = pinCommentBlock(a);
-        x1 = Math.max(x1, left + lay.w + tp);
-        y0 = Math.min(y0, top - 0.6 * tp);
-        y1 = Math.max(y1, top - 0.6 * tp + lay.h + 1.2 * tp);
-      }
-      return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
-    }
+    case 'pin':
+      return pinBox(a);
     case 'cloud': {
       const b = growBox(cornerBox(a), sw / 2 + 4);
       const lb = cloudLabelBox(a);
@@ -97,24 +117,17 @@ function annBBox(a) {
     }
     case 'stamp':
       return growBox(stampBox(a), 4);
-    case 'callout': {
-      const { lay, left, top } = calloutBlock(a);
-      const minX = Math.min(a.x1, left - 4), minY = Math.min(a.y1, top - 3);
-      const maxX = Math.max(a.x1, left + lay.w + 4), maxY = Math.max(a.y1, top + lay.h + 3);
-      return { x: minX - 4, y: minY - 4, w: maxX - minX + 8, h: maxY - minY + 8 };
-    }
+    case 'callout':
+      return calloutBox(a);
     case 'pen': case 'highlight': case 'poly': case 'areapoly': case 'mline': case 'pline': case 'angle':
       return pointListBox(a);
-    case 'text': {
-      const lay = layoutText(screenMeasureCtx(), a);
-      const w = Number(a.w) > lay.w ? Number(a.w) : lay.w;
-      return { x: a.x - 2, y: a.y - 2, w: w + 4, h: lay.h + 4 };
-    }
+    case 'text':
+      return textNoteBox(a);
     case 'dim': {
       const pts = [[a.x1, a.y1], [a.x2, a.y2]];
       const g = dimGeom(a);
       if (g) pts.push([g.D1.x, g.D1.y], [g.D2.x, g.D2.y], [g.tx, g.ty]);
-      return growBox(extremesBox(pts), 0.8 * (a.size || 24));
+      return growBox(extremesBox(pts), 0.8 * sizeOf(a));
     }
     case 'line': case 'arrow': case 'rect': case 'ellipse': case 'zone': case 'area': case 'image':
       return growBox(cornerBox(a), sw / 2 + 4);

@@ -58,11 +58,14 @@ function onBoxEdge(b, L, tol, outX, outY) {
 
 function hitsBoxShape(a, L, tol) {
   const b = cornerBox(a);
-  if (shapeStyle(a).fillOn) return inBox(b, L.x, L.y);
-  if (a.type === 'cloud') {
-    return onBoxEdge(b, L, tol, tol + cloudCrest(b.h), tol + cloudCrest(b.w)) || inBox(cloudLabelBox(a), L.x, L.y);
-  }
-  return onBoxEdge(b, L, tol, tol, tol);
+  const cloud = a.type === 'cloud';
+  const onShape = shapeStyle(a).fillOn ? inBox(b, L.x, L.y)
+    : onBoxEdge(b, L, tol, tol + (cloud ? cloudCrest(b.h) : 0), tol + (cloud ? cloudCrest(b.w) : 0));
+  if (onShape || !cloud) return onShape;
+  // A cloud's note plate is grabbed whether or not the cloud is filled; how high it stands is
+  // known before its width is measured.
+  const rows = cloudLabelRows(a);
+  return !!rows && L.y >= rows.y && L.y <= rows.y + rows.h && inBox(cloudLabelBox(a), L.x, L.y);
 }
 
 function hitsEllipse(a, L, tol) {
@@ -92,11 +95,9 @@ function hitsDim(a, x, y, tol) {
   if (segDist(x, y, a.x1, a.y1, g.E1.x, g.E1.y) <= tol) return true;
   if (segDist(x, y, a.x2, a.y2, g.E2.x, g.E2.y) <= tol) return true;
   if (!a.text) return false;
-  const size = a.size || 24;
+  const size = sizeOf(a);
   const d = Math.hypot(x - g.tx, y - g.ty);
-  if (d <= 0.8 * size) return true;
-  const first = String(a.text).split('\n')[0];
-  return d <= plainBound(first, size) / 2 && d <= measureOnScreen(first, size) / 2;
+  return d <= 0.8 * size || d <= measureOnScreen(String(a.text).split('\n')[0], size) / 2;
 }
 
 // Box marks far from the point, turned or not, are passed over before any exact test. An
@@ -115,15 +116,15 @@ const BOX_HIT_TYPES = new Set(['line', 'arrow', 'rect', 'ellipse', 'zone', 'area
 
 function hitsAnn(a, x, y, tol) {
   if (BOX_HIT_TYPES.has(a.type) && farFromBox(a, x, y, tol)) return false;
-  const reach = reachBox(a);
-  if (reach && !inBox(growBox(reach, tol), x, y)) return false;
+  const band = reachBand(a, tol);
+  if (band && (y < band.top || y > band.bottom)) return false;
   const L = toLocal(a, x, y);
   const sw = Number(a.stroke) || 0;
   switch (a.type) {
     case 'line': case 'arrow':
       return segDist(x, y, a.x1, a.y1, a.x2, a.y2) <= tol + sw / 2;
     case 'count':
-      return Math.hypot(x - a.x, y - a.y) <= (a.size || 14) + tol / 2;
+      return Math.hypot(x - a.x, y - a.y) <= sizeOf(a) + tol / 2;
     case 'pin':
       return Math.hypot(x - a.x, y - a.y) <= pinRadius(a) + tol / 2 || (pinHasComment(a) && inBox(annBBox(a), x, y));
     case 'stamp':

@@ -6,13 +6,19 @@ const DRAFT_KINDS = {
 };
 const DRAFT_LEAST = { poly: 3, apoly: 3, pline: 2, mline: 2, angle: 3 };
 
+// What a click does follows the tool in hand; the mark a draft becomes follows the kind it
+// started with, so switching tools part-way keeps the draft.
 function polyClick(p) {
   const d = state.polyDraft;
   if (!d) {
     const kind = DRAFT_KINDS[state.tool];
     state.polyDraft = { color: kind === 'poly' ? state.zoneColor : state.color, points: [p.x, p.y], kind };
-  } else if (d.kind === 'angle') {
+  } else if (state.tool === 'angle') {
     d.points.push(p.x, p.y);
+    if (d.points.length === 6) {
+      finishPoly();
+      return;
+    }
   } else {
     const closes = (d.kind === 'poly' || d.kind === 'apoly') && d.points.length >= 6
       && Math.hypot(p.x - d.points[0], p.y - d.points[1]) <= 10 / state.zoom;
@@ -23,7 +29,6 @@ function polyClick(p) {
     d.points.push(p.x, p.y);
   }
   state.polyCursor = p;
-  if (state.polyDraft.kind === 'angle' && state.polyDraft.points.length >= 6) finishPoly();
 }
 
 // Drops repeats: the doubled point of a double-click and accidental second clicks.

@@ -47,7 +47,7 @@ function pickHint(sel) {
 // The one selected mark's geometry at pointer down, so resizes never creep over a long drag.
 function handleStart(a) {
   if (a.type === 'pin') return { r: pinRadius(a), t: Number(a.tsize) || 2 * pinRadius(a) };
-  if (a.type === 'stamp') return { box: stampBox(a), size: Number(a.size) || 44 };
+  if (a.type === 'stamp') return { box: stampBox(a), size: sizeOf(a) };
   return {};
 }
 
@@ -124,7 +124,7 @@ function dragCorner(a, id, P, shift) {
 }
 
 function dragTextWidth(a, id, P) {
-  const least = 2 * (Number(a.size) || 24);
+  const least = 2 * sizeOf(a);
   if (id === 'w2' || id === 'w4') {
     a.w = Math.max(least, P.x - a.x);
     return;
@@ -267,7 +267,7 @@ function editorPointFor(a) {
     case 'pin': return { x: a.x + pinRadius(a) + 6, y: a.y - pinTextSize(a) * 0.7 };
     case 'callout': return { x: a.x2 + 6, y: a.y2 - 14 };
     case 'stamp': { const b = stampBox(a); return { x: b.x + b.pad, y: b.y + b.pad * 0.55 + b.size * 1.12 }; }
-    case 'cloud': return { x: Math.min(a.x1, a.x2), y: Math.min(a.y1, a.y2) - (Number(a.size) || 16) * 1.6 };
+    case 'cloud': return { x: Math.min(a.x1, a.x2), y: Math.min(a.y1, a.y2) - sizeOf(a) * 1.6 };
     default: return null;
   }
 }

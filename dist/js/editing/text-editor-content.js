@@ -50,8 +50,7 @@ function withRealBullet(runs) {
 }
 
 function editorHtmlFromAnn(a) {
-  const lines = richOf(a).map((line) => (Array.isArray(line) ? line.filter((r) => r && typeof r === 'object') : []));
-  return lines.map((line, i) => {
+  return richOf(a).map((line, i) => {
     const html = withRealBullet(line).map((r) => (isFraction(r)
       ? wrapStyles(fracChipHtml(r.fn, r.fd), { b: r.b, i: r.i, c: r.c })
       : wrapStyles(escapeHtml(r.t ?? ''), r))).join('');
@@ -94,6 +93,17 @@ function styleOfNode(node) {
   return s;
 }
 
+const isLineBlock = (n) => n.nodeType === Node.ELEMENT_NODE && /^(DIV|P|LI)$/.test(n.tagName);
+
+// Whether nothing follows a node on its line: a line break there is only the editor's
+// placeholder, which keeps the empty line after it visible and starts no line of its own.
+function lastOnLine(node) {
+  for (let n = node; n && n !== textEntry && !isLineBlock(n); n = n.parentNode) {
+    if (n.nextSibling) return isLineBlock(n.nextSibling);
+  }
+  return true;
+}
+
 const runPlain = (r) => (isFraction(r) ? `${r.fn}/${r.fd}` : r.t);
 
 function serializeEditor() {
@@ -102,8 +112,13 @@ function serializeEditor() {
   const visit = (parent) => {
     for (const n of parent.childNodes) {
       if (n.nodeType === Node.TEXT_NODE) {
-        const t = n.nodeValue.replace(/\u00a0/g, ' ');
-        if (t) cur().push({ t, ...styleOfNode(n) });
+        // Shift+Enter in kept white space types a line break into the text itself.
+        let text = n.nodeValue.replace(/\u00a0/g, ' ');
+        if (text.endsWith('\n') && lastOnLine(n)) text = text.slice(0, -1);
+        text.split('\n').forEach((t, i) => {
+          if (i) lines.push([]);
+          if (t) cur().push({ t, ...styleOfNode(n) });
+        });
       } else if (n.nodeType !== Node.ELEMENT_NODE) {
         continue;
       } else if (n.tagName === 'BR') {
@@ -112,7 +127,7 @@ function serializeEditor() {
       } else if (n.classList.contains('frac')) {
         const st = styleOfNode(n.firstElementChild || n);
         cur().push({ fn: n.getAttribute('data-n') ?? '1', fd: n.getAttribute('data-d') ?? '2', b: st.b, i: st.i, u: false, c: st.c });
-      } else if (/^(DIV|P|LI)$/.test(n.tagName)) {
+      } else if (isLineBlock(n)) {
         if (cur().length || n.previousSibling) lines.push([]);
         visit(n);
       } else {

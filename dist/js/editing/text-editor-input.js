@@ -170,7 +170,9 @@ function initTextEditor() {
   if (!textEntry) return;
   textEntry.addEventListener('keydown', onEditorKey);
   textEntry.addEventListener('focusout', (e) => {
-    if (editorAsking) return;
+    // A press that opens the editor moves the focus after opening it; that loss belongs to the
+    // edit the press already committed, not to the new one.
+    if (editorAsking || !textEdit || !textEdit.focused) return;
     const bar = $('miniBar');
     if (e.relatedTarget && bar && bar.contains(e.relatedTarget)) return;
     commitTextEntry();

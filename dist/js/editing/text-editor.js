@@ -7,7 +7,8 @@ const PIN_TEXT_COLOUR = '#111111';
 
 let editingAnn = null;
 // The open edit: where it opened, where its grip moved it, whether its box was stretched, its
-// text size, and what the editor first showed (so opening and closing alone changes nothing).
+// text size, what the editor first showed (so opening and closing alone changes nothing), and
+// whether the editor has taken the focus for it yet.
 let textEdit = null;
 // While the editor's own question is up, leaving the editor does not commit it.
 let editorAsking = false;
@@ -25,6 +26,12 @@ function placeMiniBar(left, top) {
   if (!bar) return;
   bar.style.left = `${left}px`;
   bar.style.top = `${Math.max(0, top - 40)}px`;
+}
+
+// Padding and border across an element: what its outer width adds to its content width.
+function frameWidth(el) {
+  const cs = getComputedStyle(el);
+  return ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth'].reduce((sum, k) => sum + parseFloat(cs[k]), 0);
 }
 
 function editSizeOf(a) {
@@ -57,10 +64,12 @@ function openTextEntry(x, y, existing) {
   const left = off.left + x * z - 3, top = off.top + y * z - 3;
   st.left = `${left}px`;
   st.top = `${top}px`;
-  st.width = rich && Number(a.w) > 0 ? `${a.w * z + 8}px` : '';
+  // A wrap width is the text's own width: the box within the border is that plus the padding.
+  st.width = rich && Number(a.w) > 0 ? `${a.w * z}px` : '';
+  st.maxWidth = `${0.9 * $('workarea').clientWidth - frameWidth(textEntry)}px`;
   st.height = '';
   st.display = 'block';
-  textEdit = { x, y, moved: null, stretched: false, size, opened: serializeEditor() };
+  textEdit = { x, y, moved: null, stretched: false, size, opened: serializeEditor(), focused: false };
 
   const bar = $('miniBar');
   if (bar) bar.style.display = 'flex';
@@ -71,6 +80,7 @@ function openTextEntry(x, y, existing) {
   setTimeout(() => {
     if (!editorOpen()) return;
     textEntry.focus();
+    textEdit.focused = true;
     const r = document.createRange();
     r.selectNodeContents(textEntry);
     r.collapse(false);
@@ -182,7 +192,7 @@ function commitTextEntry() {
     lines, text: plain.replace(/\s+$/, ''),
     openedLines: t.opened.lines, openedText: t.opened.plain.replace(/\s+$/, ''),
     x: t.x, y: t.y, moved: t.moved, stretched: t.stretched,
-    wrap: t.stretched ? Math.max(40, (textEntry.offsetWidth - 8) / state.zoom) : null,
+    wrap: t.stretched ? Math.max(40, (textEntry.clientWidth - 8) / state.zoom) : null,
     size: Math.min(200, Math.max(8, size)),
   };
   const a = editingAnn;

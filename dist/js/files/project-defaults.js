@@ -7,7 +7,6 @@
 // The geometry a mark is placed by; without finite numbers here a mark cannot be drawn or hit.
 const MARK_COORDS = ['x1', 'y1', 'x2', 'y2', 'x', 'y'];
 
-const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const isFiniteNumber = (v) => typeof v === 'number' && Number.isFinite(v);
 const nonEmptyText = (v) => typeof v === 'string' && v !== '';
 
@@ -65,6 +64,10 @@ function restoredMark(mark) {
     if (typeof mark[k] === 'number' && !Number.isFinite(mark[k])) delete mark[k];
   }
   if ('gid' in mark && !nonEmptyText(mark.gid)) delete mark.gid;
+  if ('rich' in mark) {
+    if (Array.isArray(mark.rich)) mark.rich = richLines(mark.rich);
+    else delete mark.rich;
+  }
   return true;
 }
 

@@ -43,6 +43,11 @@ const ROTATABLE = new Set(['rect', 'ellipse', 'zone', 'cloud', 'stamp', 'image']
 // Types that take the optional shape-style fields (fill, outline, hatch).
 const FILLABLE = new Set(['rect', 'ellipse', 'zone', 'area', 'poly', 'areapoly', 'cloud']);
 
+// The size a mark is drawn at: its own, or its type's default.
+function sizeOf(a) {
+  return Number(a.size) || SIZE_DEFAULT[a.type];
+}
+
 function pinRadius(a) {
   return a.size || SIZE_DEFAULT.pin;
 }
@@ -51,11 +56,18 @@ function pinTextSize(a) {
   return a.tsize || Math.round(2 * pinRadius(a));
 }
 
+// Rich text as every reader of runs takes it: a list of lines, each a list of run records. Parts
+// damaged in a file are left out; text that is whole comes back as the very same object.
+function richLines(rich) {
+  if (!Array.isArray(rich)) return [];
+  if (rich.every((line) => Array.isArray(line) && line.every(isRecord))) return rich;
+  return rich.map((line) => (Array.isArray(line) ? line.filter(isRecord) : []));
+}
+
 // Rich text has content when a line holds a fraction or a run with text. Without content it
 // counts as absent: nothing is painted for it and an untouched editor stores none.
 function richHasText(rich) {
-  if (!Array.isArray(rich)) return false;
-  return rich.some((line) => Array.isArray(line) && line.some((r) => r && (
+  return richLines(rich).some((line) => line.some((r) => (
     r.t == null ? r.fn != null || r.fd != null : String(r.t) !== '')));
 }
 

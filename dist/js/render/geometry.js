@@ -55,7 +55,7 @@ function dimGeom(a) {
   let ang = Math.atan2(uy, ux);
   // Text never reads upside down.
   if (ang > Math.PI / 2 || ang <= -Math.PI / 2) ang += Math.PI;
-  const offset = 0.55 * (a.size || TEXT_SIZE_DEFAULT) + 3;
+  const offset = 0.55 * sizeOf(a) + 3;
   return { ux, uy, nx, ny, off, s, D1, D2, E1, E2, mid, ang, tx: mid.x + s * offset * nx, ty: mid.y + s * offset * ny };
 }
 
@@ -105,20 +105,28 @@ function screenMeasureCtx() {
   return spareMeasureCtx;
 }
 
-function cloudLabelBox(a) {
+// How high a cloud's note plate stands: it needs no measuring, so the hit test can pass over
+// clouds far above or below the pointer.
+function cloudLabelRows(a) {
   if (!a.text) return null;
-  const size = a.size || 16;
+  const size = sizeOf(a);
   const pad = 0.32 * size;
   const lines = String(a.text).split('\n');
-  const font = fontText(size, 600);
-  const ctx = screenMeasureCtx();
-  const w = Math.max(...lines.map((l) => textWidth(ctx, font, l))) + 2 * pad;
   const h = lines.length * 1.2 * size + 1.2 * pad;
-  return { x: (a.x1 + a.x2) / 2 - w / 2, y: Math.min(a.y1, a.y2) - h - 0.35 * size, w, h, size, pad, lines };
+  return { y: Math.min(a.y1, a.y2) - h - 0.35 * size, h, size, pad, lines };
+}
+
+function cloudLabelBox(a) {
+  const rows = cloudLabelRows(a);
+  if (!rows) return null;
+  const font = fontText(rows.size, 600);
+  const ctx = screenMeasureCtx();
+  const w = Math.max(...rows.lines.map((l) => textWidth(ctx, font, l))) + 2 * rows.pad;
+  return { ...rows, x: (a.x1 + a.x2) / 2 - w / 2, w };
 }
 
 function stampBox(a) {
-  const size = a.size || 44;
+  const size = sizeOf(a);
   const pad = 0.35 * size;
   const ctx = screenMeasureCtx();
   const lw = textWidth(ctx, fontText(size, 700), String(a.label ?? ''));

@@ -19,8 +19,6 @@ const HATCHES = [
   { key: 'insul', label: 'Insulation' },
 ];
 
-const TURN = Math.PI * 2;
-
 // A number in [0, 1) fixed by the two coordinates.
 function hashRand(x, y) {
   let h = Math.imul(x | 0, 374761393) ^ Math.imul(y | 0, 668265263);

@@ -35,6 +35,11 @@ function copyLayer(layer, rs) {
   annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
+// The same marks, by identity, in the same order.
+function sameMarks(a, b) {
+  return a.length === b.length && a.every((m, i) => m === b[i]);
+}
+
 // Where the moving marks lie in the page's stacking order: [first, last], or null when one of them
 // is not on the page.
 function movingSpan(marks, moving) {

@@ -18,7 +18,7 @@ function paintDimension(ctx, a) {
   drawArrowHead(ctx, g.D1.x, g.D1.y, -g.ux, -g.uy, head);
   drawArrowHead(ctx, g.D2.x, g.D2.y, g.ux, g.uy, head);
   if (!a.text) return;
-  const size = a.size || TEXT_SIZE_DEFAULT;
+  const size = sizeOf(a);
   const step = 1.2 * size;
   const lines = String(a.text).split('\n');
   ctx.translate(g.tx, g.ty);
@@ -52,7 +52,7 @@ function paintAngle(ctx, a) {
   ctx.beginPath();
   ctx.arc(vx, vy, r, a1, a1 + diff, diff < 0);
   ctx.stroke();
-  const size = a.size || 12;
+  const size = sizeOf(a);
   const mid = a1 + diff / 2;
   const label = (Math.abs(diff) * 180 / Math.PI).toFixed(1) + '°';
   drawCenterLabel(ctx, label, vx + (r + 0.9 * size) * Math.cos(mid), vy + (r + 0.9 * size) * Math.sin(mid), size);
@@ -79,7 +79,7 @@ function paintRoute(ctx, a) {
   ctx.fill();
   const total = routeLength(pts);
   const label = docCalib() ? formatMeasure(total) : Math.round(total) + ' px';
-  const size = a.size || 22;
+  const size = sizeOf(a);
   const left = pts[2 * n - 2] + 10;
   const top = pts[2 * n - 1] - 0.6 * size;
   ctx.font = fontText(size, 600);

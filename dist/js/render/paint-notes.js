@@ -14,7 +14,7 @@ function paintCallout(ctx, a) {
   ctx.stroke();
   const len = Math.hypot(a.x1 - a.x2, a.y1 - a.y2) || 1;
   drawArrowHead(ctx, a.x1, a.y1, (a.x1 - a.x2) / len, (a.y1 - a.y2) / len, Math.max(10, 3.5 * a.stroke));
-  const size = a.size || TEXT_SIZE_DEFAULT;
+  const size = sizeOf(a);
   const layout = layoutText(ctx, a);
   const left = a.x2 >= a.x1 ? a.x2 + 6 : a.x2 - 6 - layout.w;
   const top = a.y2 - 0.7 * size;
@@ -58,7 +58,7 @@ function paintPin(ctx, a) {
 }
 
 function paintCount(ctx, a) {
-  const r = a.size || 14;
+  const r = sizeOf(a);
   ctx.beginPath();
   ctx.arc(a.x, a.y, r, 0, TURN);
   ctx.fillStyle = hexToRgba(a.color, 0.85);

@@ -15,7 +15,6 @@ let hatchClamped = false;
 const DARK_EDGED = new Set(['zone', 'poly']);
 const FILLED_BY_DEFAULT = new Set(['zone', 'poly', 'area', 'areapoly']);
 
-const present = (v) => v !== undefined && v !== null;
 const nonEmpty = (v) => typeof v === 'string' && v !== '';
 
 function shapeStyle(a) {

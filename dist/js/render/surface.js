@@ -2,6 +2,9 @@
 // recorder all serve exactly this list, so a painter that keeps to it draws the same everywhere.
 // Coordinates are document units; angles radians, clockwise on screen.
 
+// A whole turn, for full circles.
+const TURN = Math.PI * 2;
+
 // Operations the painter may call.
 const SURFACE_OPS = Object.freeze([
   'save', 'restore', 'translate', 'rotate',

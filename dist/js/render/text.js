@@ -4,7 +4,6 @@
 const SUP_SCALE = 0.62;
 const FRAC_SCALE = 0.55;
 const LINE_STEP = 1.25;
-const TEXT_SIZE_DEFAULT = 24;
 const FONT_FAMILY = 'Aptos, "Segoe UI", sans-serif';
 const BULLET_LINE = /^\s*[•*-]\s+/;
 const BULLET_PIECE = '•  ';
@@ -31,7 +30,8 @@ function textWidth(ctx, font, text) {
 }
 
 function richOf(a) {
-  if (richHasText(a.rich)) return a.rich;
+  const rich = richLines(a.rich);
+  if (richHasText(rich)) return rich;
   const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
   return String(plain).split('\n').map((t) => [{ t, b: !!a.bold, i: !!a.italic, u: !!a.underline, c: null }]);
 }
@@ -96,16 +96,17 @@ function placeAtom(out, atom, x, y, size) {
   }
 }
 
+// A wrap width counts only when it exceeds two text heights; 0 means lines never wrap.
+const wrapWidthOf = (a, size) => (a.w > 2 * size ? a.w : 0);
+
 // Lays out mark a's rich or plain text; ctx is used only to measure.
 function layoutText(ctx, a) {
-  const size = a.size || TEXT_SIZE_DEFAULT;
+  const size = Number(a.size) || SIZE_DEFAULT.text;
   const lh = LINE_STEP * size;
-  const wrap = a.w > 2 * size ? a.w : 0;
+  const wrap = wrapWidthOf(a, size);
   const out = { segs: [], rules: [], w: 0, h: 0 };
   let y = 0;
-  for (const source of richOf(a)) {
-    // Runs damaged in a file (not records) are left out rather than failing the whole note.
-    let line = Array.isArray(source) ? source.filter((r) => r && typeof r === 'object') : [];
+  for (let line of richOf(a)) {
     let indent = 0;
     const bullet = BULLET_LINE.exec(line.map(runText).join(''));
     if (bullet) {
@@ -130,6 +131,20 @@ function layoutText(ctx, a) {
   }
   out.h = y;
   return out;
+}
+
+// The greatest height mark a's text can lay out to, whatever its widths measure: wrapping starts
+// a new line before a word or fraction at most.
+function layoutHeightBound(a) {
+  const size = Number(a.size) || SIZE_DEFAULT.text;
+  const wrap = wrapWidthOf(a, size);
+  let lines = 0;
+  for (const line of richOf(a)) {
+    lines++;
+    if (!wrap) continue;
+    for (const r of line) lines += isFraction(r) ? 1 : String(r.t ?? '').split(/\s+/).filter(Boolean).length;
+  }
+  return lines * LINE_STEP * size;
 }
 
 // Paints a laid-out block with its top-left corner at (ox, oy); pieces first, then rules.

@@ -131,8 +131,6 @@ function startDocument(pages, w, h) {
   zoomFit();
 }
 
-const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
-
 // Markup sized in plain pixels would be specks on a large photograph, so the defaults follow the
 // drawing's size.
 function applyScaleDefaults(w, h) {
