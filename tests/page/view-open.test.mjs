@@ -257,3 +257,47 @@ test('Ctrl+wheel zooms about the pointer and stops at the limits', async () => {
   await page.waitForTimeout(100);
   assert.equal(await page.evaluate(() => state.zoom), 8);
 });
+
+test('a page render that finishes late never lands on what is open now', async () => {
+  const page = await session.open({ allowErrors: [/page 2 is damaged/] });
+  await collectToasts(page);
+  await openFile(page, 'mixed.pdf', 'application/pdf', pdfBytes);
+  // Page 2 draws slowly, or fails when asked to.
+  await page.evaluate(() => {
+    const real = window.pdfPageBitmap;
+    window.page2 = { fail: false, done: null };
+    window.pdfPageBitmap = async (pdf, n) => {
+      if (n !== 2) return real(pdf, n);
+      const late = (async () => {
+        const bmp = await real(pdf, n);
+        await new Promise((r) => setTimeout(r, 300));
+        if (page2.fail) throw new Error('page 2 is damaged');
+        return bmp;
+      })();
+      page2.done = late.catch(() => {});
+      return late;
+    };
+  });
+  const shown = () => page.evaluate(async () => {
+    await page2.done;
+    await new Promise((r) => setTimeout(r, 50));
+    return { kind: state.doc.kind, page: state.doc.page, info: $('pageInfo').textContent, size: [state.docW, state.docH],
+      centre: [...docCtx.getImageData(docCanvas.width >> 1, docCanvas.height >> 1, 1, 1).data] };
+  });
+  const third = { kind: 'pdf', page: 3, info: 'Page 3 / 3', size: [1224, 1584], centre: [0, 255, 0, 255] };
+  const first = { kind: 'pdf', page: 1, info: 'Page 1 / 3', size: [600, 400], centre: [255, 0, 0, 255] };
+
+  await page.evaluate(async () => { gotoPage(2); await gotoPage(3); });
+  assert.deepEqual(await shown(), third, 'a later request wins');
+
+  await page.evaluate(async () => { await gotoPage(1); gotoPage(2); await gotoPage(1); });
+  assert.deepEqual(await shown(), first, 'asking for the page on show again cancels the turn');
+
+  await page.evaluate(async () => { page2.fail = true; await gotoPage(2); });
+  assert.deepEqual(await shown(), first, 'a page that fails to draw leaves the number and the picture');
+  assert.deepEqual(await page.evaluate(() => window.toasts), ['Could not show page 2: page 2 is damaged']);
+
+  await page.evaluate(async () => { page2.fail = false; gotoPage(2); await openCanvasDoc({}); });
+  assert.deepEqual(await shown(), { kind: 'canvas', page: 1, info: 'Page 1 / 1', size: [3508, 2480], centre: [255, 255, 255, 255] },
+    'a newly opened sheet keeps its own picture and size');
+});

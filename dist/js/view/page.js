@@ -1,6 +1,9 @@
 // Showing the current page: PDF page rendering, baking the rotation into the page bitmap, turning
 // the page with its markup, and paging.
 
+// Bumped by every page request: a render that finishes after a newer request is dropped.
+let pageRenderToken = 0;
+
 // Renders page n of an open pdf.js document on white at PDF_RENDER_SCALE.
 async function pdfPageBitmap(pdf, n) {
   const page = await pdf.getPage(n);
@@ -10,11 +13,18 @@ async function pdfPageBitmap(pdf, n) {
   return c;
 }
 
-// Renders the current page and lays it out. A PDF page that fails to render rejects.
-async function renderPage() {
+// Renders page n (the current page unless told) and shows it; only then does the page number move.
+// A render overtaken by a newer request or by another document is dropped. A PDF page that fails
+// to render rejects.
+async function renderPage(n) {
   const doc = state.doc;
   if (!doc) return;
-  showPageBitmap(doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, doc.page) : doc.img);
+  const token = ++pageRenderToken;
+  const page = n || doc.page;
+  const bitmap = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, page) : doc.img;
+  if (token !== pageRenderToken || state.doc !== doc) return;
+  doc.page = page;
+  showPageBitmap(bitmap);
 }
 
 function showPageBitmap(bitmap) {
@@ -124,16 +134,25 @@ function rotateBy(deg) {
   toast('Rotated ' + Math.abs(deg) + '° ' + (deg > 0 ? 'clockwise' : 'anticlockwise'));
 }
 
-// Shows page n of a PDF, clamped to the document.
+// Shows page n of a PDF, clamped to the document. A page that cannot be drawn is reported and the
+// shown page stays.
 async function gotoPage(n) {
   const doc = state.doc;
   if (!doc || doc.kind !== 'pdf') return;
   const page = clamp(Math.round(n), 1, doc.numPages);
-  if (page === doc.page) return;
+  if (page === doc.page) {
+    // Asking for the page on show still overrides a render of another page under way.
+    pageRenderToken++;
+    return;
+  }
   commitTextEntry();
   state.selected = null;
   state.multi = [];
   updateUndoButtons();
-  doc.page = page;
-  await renderPage();
+  try {
+    await renderPage(page);
+  } catch (e) {
+    console.error(e);
+    toast('Could not show page ' + page + ': ' + (e && e.message ? e.message : String(e)));
+  }
 }
