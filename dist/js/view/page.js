@@ -1,16 +1,23 @@
-// Showing the current page: PDF page rendering, baking the rotation into the page bitmap, turning
-// the page with its markup, and paging.
+// Showing the current page: its source bitmap (a PDF page rendering or the picture), baking the
+// rotation into the page bitmap, turning the page with its markup, and paging.
 
 // Bumped by every page request: a render that finishes after a newer request is dropped.
 let pageRenderToken = 0;
 
-// Renders page n of an open pdf.js document on white at PDF_RENDER_SCALE.
-async function pdfPageBitmap(pdf, n) {
-  const page = await pdf.getPage(n);
-  const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
-  const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
-  await page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' }).promise;
-  return c;
+// The document's pdf.js document, opened afresh when a page that took too long closed it.
+function livePdf(doc) {
+  if (pdfIsOpen(doc.pdf)) return doc.pdf;
+  if (!doc._reopening) {
+    doc._reopening = openPdfBytes(b64ToBuf(doc.b64))
+      .then((pdf) => { doc.pdf = pdf; return pdf; })
+      .finally(() => { doc._reopening = null; });
+  }
+  return doc._reopening;
+}
+
+// Page n of a document, unturned: the PDF page's rendering, or the picture itself.
+async function pageSource(doc, n) {
+  return doc.kind === 'pdf' ? pdfPageBitmap(await livePdf(doc), n) : doc.img;
 }
 
 // Renders page n (the current page unless told) and shows it; only then does the page number move.
@@ -21,8 +28,15 @@ async function renderPage(n) {
   if (!doc) return;
   const token = ++pageRenderToken;
   const page = n || doc.page;
-  const bitmap = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, page) : doc.img;
-  if (token !== pageRenderToken || state.doc !== doc) return;
+  const overtaken = () => token !== pageRenderToken || state.doc !== doc;
+  let bitmap;
+  try {
+    bitmap = await pageSource(doc, page);
+  } catch (e) {
+    if (overtaken()) return;
+    throw e;
+  }
+  if (overtaken()) return;
   doc.page = page;
   showPageBitmap(bitmap);
 }
