@@ -231,31 +231,41 @@ test('a PDF that opens but cannot draw its first page leaves the previous drawin
   assert.deepEqual(after.pixel, [0, 255, 0, 255], 'the previous drawing still shows');
 });
 
-test('Ctrl+wheel zooms about the pointer and stops at the limits', async () => {
+test('Ctrl+wheel zooms about the pointer, with the tab strip showing too, on up or down only, and stops at the limits', async () => {
   const page = await session.open();
   await openFile(page, 'photo.png', 'image/png', makePng('2000x1500'));
-  const box = await page.evaluate(() => { const r = viewport.getBoundingClientRect(); return { x: r.left + 300, y: r.top + 200 }; });
-  const docPointUnderPointer = () => page.evaluate(({ x, y }) => {
-    const r = viewport.getBoundingClientRect();
-    return [(viewport.scrollLeft + x - r.left - stage.offsetLeft) / state.zoom, (viewport.scrollTop + y - r.top - stage.offsetTop) / state.zoom];
-  }, box);
-  await page.evaluate(() => { state.zoom = 1; applyZoom(); viewport.scrollLeft = 0; viewport.scrollTop = 0; });
-  await page.mouse.move(box.x, box.y);
-  const z0 = await page.evaluate(() => state.zoom);
-  const p0 = await docPointUnderPointer();
-  await page.keyboard.down('Control');
-  await page.mouse.wheel(0, -100);
-  await page.waitForFunction((z) => state.zoom !== z, z0);
-  const z1 = await page.evaluate(() => state.zoom);
-  assert.ok(Math.abs(z1 / z0 - 1.15) < 1e-9);
-  const p1 = await docPointUnderPointer();
-  assert.ok(Math.abs(p1[0] - p0[0]) < 2 && Math.abs(p1[1] - p0[1]) < 2, `${p0} stays under the pointer, got ${p1}`);
+  const pointer = await page.evaluate(() => { const r = viewport.getBoundingClientRect(); return { x: r.left + 300, y: r.top + 200 }; });
+  // Where the pointer lies on the drawing, read from where the canvas is on screen.
+  const underPointer = () => page.evaluate(({ x, y }) => {
+    const r = docCanvas.getBoundingClientRect();
+    return [(x - r.left) * state.docW / r.width, (y - r.top) * state.docH / r.height];
+  }, pointer);
+  await page.mouse.move(pointer.x, pointer.y);
+  for (const strip of ['0px', '34px']) {
+    await page.evaluate((h) => { $('tabbar').classList.toggle('show', h !== '0px'); $('tabbar').style.height = h; state.zoom = 1; applyZoom(); viewport.scrollLeft = 200; viewport.scrollTop = 150; }, strip);
+    const before = await underPointer();
+    await page.keyboard.down('Control');
+    for (let notch = 0; notch < 3; notch++) {
+      const z = await page.evaluate(() => state.zoom);
+      await page.mouse.wheel(0, notch === 1 ? 100 : -100);
+      await page.waitForFunction((old) => state.zoom !== old, z);
+    }
+    await page.keyboard.up('Control');
+    assert.ok(Math.abs(await page.evaluate(() => state.zoom) - 1.15) < 1e-9);
+    const after = await underPointer();
+    assert.ok(Math.abs(after[0] - before[0]) < 1 && Math.abs(after[1] - before[1]) < 1,
+      `tab strip ${strip}: ${before} stays under the pointer, got ${after}`);
+  }
 
+  await page.keyboard.down('Control');
+  await page.mouse.wheel(100, 0);
+  await page.waitForTimeout(100);
+  assert.ok(Math.abs(await page.evaluate(() => state.zoom) - 1.15) < 1e-9, 'a sideways turn zooms nothing');
   await page.evaluate(() => { state.zoom = 8; applyZoom(); });
   await page.mouse.wheel(0, -100);
   await page.keyboard.up('Control');
   await page.waitForTimeout(100);
-  assert.equal(await page.evaluate(() => state.zoom), 8);
+  assert.equal(await page.evaluate(() => state.zoom), 8, '8 × is the limit');
 });
 
 test('a page render that finishes late never lands on what is open now', async () => {
