@@ -311,3 +311,19 @@ test('a page render that finishes late never lands on what is open now', async (
   assert.deepEqual(await shown(), { kind: 'canvas', page: 1, info: 'Page 1 / 1', size: [3508, 2480], centre: [255, 255, 255, 255] },
     'a newly opened sheet keeps its own picture and size');
 });
+
+test('turning the page turns each page\'s marks about its own page, also pages not yet shown', async () => {
+  const page = await session.open();
+  const marks = await page.evaluate(async (b64) => {
+    const pin = (id, x, y) => ({ id, type: 'pin', color: '#e53935', stroke: 2, x, y, num: 1 });
+    // Page 2 is 400 × 800 units, page 3 1224 × 1584: a pin at each centre, and one near page 2's top-left corner.
+    await openPdf('mixed.pdf', b64, { 2: [pin('c2', 200, 400), pin('k2', 50, 100)], 3: [pin('c3', 612, 792)] });
+    rotateBy(90);
+    const at = (n) => state.pages[n].map((a) => [a.id, Math.round(a.x), Math.round(a.y)]);
+    const turned = { 2: at(2), 3: at(3) };
+    await gotoPage(2);
+    return { turned, page2: [state.docW, state.docH] };
+  }, pdfBytes.toString('base64'));
+  assert.deepEqual(marks.page2, [800, 400]);
+  assert.deepEqual(marks.turned, { 2: [['c2', 400, 200], ['k2', 700, 50]], 3: [['c3', 792, 612]] });
+});

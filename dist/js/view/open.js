@@ -59,13 +59,16 @@ async function openImage(name, mime, b64, pages, rotation) {
 async function openPdf(name, b64, pages, rotation) {
   const pdf = await openPdfBytes(b64ToBuf(b64));
   let first;
+  let pageSizes;
   try {
     first = await pdfPageBitmap(pdf, 1);
+    // Turning the page needs the size of every page that holds marks.
+    pageSizes = await pdfPageSizes(pdf, Object.keys(pages || {}).filter((n) => (pages[n] || []).length).map(Number));
   } catch (e) {
     closePdf(pdf);
     throw e;
   }
-  setDocument({ kind: 'pdf', name, mime: 'application/pdf', b64, pdf, numPages: pdf.numPages, page: 1, rotation: rotation || 0 });
+  setDocument({ kind: 'pdf', name, mime: 'application/pdf', b64, pdf, numPages: pdf.numPages, page: 1, rotation: rotation || 0, pageSizes });
   startDocument(pages, first.width, first.height);
   showPageBitmap(first);
 }

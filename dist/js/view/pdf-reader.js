@@ -135,3 +135,18 @@ async function pdfPageBitmap(pdf, n) {
     open.closers.delete(closed);
   }
 }
+
+// The unturned sizes at PDF_RENDER_SCALE of the given pages of an open document, as a page's
+// rendering has them: {n: [w, h]}. Pages outside the document are left out.
+async function pdfPageSizes(pdf, numbers) {
+  const sizes = {};
+  const reading = (async () => {
+    for (const n of numbers) {
+      if (!(n >= 1 && n <= pdf.numPages)) continue;
+      const viewport = (await pdf.getPage(n)).getViewport({ scale: PDF_RENDER_SCALE });
+      sizes[n] = [Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height))];
+    }
+    return sizes;
+  })();
+  return withinPdfTimeLimit(reading, 'to read its page sizes', () => closePdf(pdf));
+}
