@@ -111,10 +111,28 @@ test('scatter hatches repaint identically, and damaged hatch values stay bounded
     state.docUnit = 1;
     state.zoom = 1;
     const plain = hatchSpacing({ hatchScale: -1 });
-    return { same, max: Math.max(...counts), plain };
+    // The spacing an export lays a hatch at, read from where its first two lines start.
+    const exported = (hatch, w, h) => {
+      const starts = [];
+      const c = new Proxy({}, { get: (t, k) => (k === 'moveTo' ? (x, y) => { starts.push([x, y]); } : () => {}), set: () => true });
+      exportMode = true;
+      state.docUnit = 2.755;
+      paintInterior(c, { type: 'rect', stroke: 2, hatch, hatchScale: 0.6 }, () => {}, { x: 0, y: 0, w, h });
+      exportMode = false;
+      const [a, b] = starts;
+      return hatch === 'horiz' ? b[1] - a[1] : (b[0] - a[0]) / Math.SQRT2;
+    };
+    // A1 at 300 dots an inch: a fine hatch over the whole sheet, beside the same in a small box.
+    const fine = ['diag', 'horiz'].map((h) => [exported(h, 9933, 7016), exported(h, 200, 100)]);
+    state.docUnit = 1;
+    return { same, max: Math.max(...counts), plain, fine };
   });
   assert.ok(r.same, 'concrete and gravel are seeded by position');
   assert.ok(r.max > 0 && r.max <= 50000, `subpaths per hatch: ${r.max}`);
+  for (const [whole, small] of r.fine) {
+    assert.ok(Math.abs(small - 16 * 0.6 * 2.755) < 1e-6, `true spacing ${small}`);
+    assert.ok(Math.abs(whole - small) < 1e-6, `a sheet-wide hatch exports at its true spacing: ${whole} for ${small}`);
+  }
   assert.equal(r.plain, 16, 'a non-positive scale counts as 1');
 });
 

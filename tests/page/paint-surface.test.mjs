@@ -124,7 +124,7 @@ test('the painted geometry follows the figures: heads, scallops, labels, plates 
     const stamp = paintOnStrictSurface({ type: 'stamp', color: '#2e7d32', stroke: 3, x: 200, y: 200, label: 'APPROVED', meta: 'AB · 01/02/2026', rot: 0.5 }).calls;
     return {
       heads: [head(2), head(4)],
-      scallops: [arcs(220, 110), arcs(10, 10)],
+      scallops: [arcs(220, 110), arcs(10, 10), arcs(14000, 9900), arcs(1e6, 1e6)],
       angle: texts({ type: 'angle', points: [100, 0, 0, 0, 0, -100] }),
       angleNoSize: texts({ type: 'angle', points: [100, 0, 0, 0, 0, 100] }),
       area28: texts({ type: 'area', x1: 0, y1: 0, x2: 28, y2: 40 }),
@@ -143,7 +143,9 @@ test('the painted geometry follows the figures: heads, scallops, labels, plates 
   const close = (a, b) => Math.abs(a - b) < 1e-9;
   assert.ok(close(g.heads[0][0], 10) && close(g.heads[0][1], 11), `stroke 2 head ${g.heads[0]}`);
   assert.ok(close(g.heads[1][0], 14) && close(g.heads[1][1], 15.4), `stroke 4 head ${g.heads[1]}`);
-  assert.deepEqual(g.scallops, [30, 4]);
+  // A cloud round a whole large sheet keeps its true scallops; a vast one stays a repaint's worth.
+  assert.deepEqual(g.scallops.slice(0, 3), [30, 4, 2 * 636 + 2 * 450]);
+  assert.ok(g.scallops[3] <= 10000, `scallops of a vast cloud: ${g.scallops[3]}`);
   assert.equal(g.angle[0][0], '90.0°', 'a 270° opening reads as the smaller turn');
   assert.match(g.angleNoSize[0][1], /^600 12px/);
   assert.deepEqual(g.area28, []);

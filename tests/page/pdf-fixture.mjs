@@ -1,6 +1,7 @@
 // Writes small PDFs for tests: one page per entry, each page filled with one colour. With
-// brokenPageTree the document opens (its page count reads) but its page tree leads to no page.
-export function makePdf(pages, { brokenPageTree = false } = {}) {
+// brokenPageTree the document opens (its page count reads) but its page tree leads to no page;
+// `comment` is written as a comment line after the header.
+export function makePdf(pages, { brokenPageTree = false, comment = '' } = {}) {
   const objects = [];
   const add = (body) => { objects.push(body); return objects.length; };
   const catalog = add(null);
@@ -16,7 +17,7 @@ export function makePdf(pages, { brokenPageTree = false } = {}) {
   objects[catalog - 1] = `<< /Type /Catalog /Pages ${tree} 0 R >>`;
   const kidRefs = (brokenPageTree ? [bogus] : kids).map((k) => `${k} 0 R`).join(' ');
   objects[tree - 1] = `<< /Type /Pages /Kids [${kidRefs}] /Count ${pages.length} >>`;
-  let out = '%PDF-1.4\n';
+  let out = '%PDF-1.4\n' + (comment ? `%${comment}\n` : '');
   const offsets = objects.map((body, i) => {
     const at = out.length;
     out += `${i + 1} 0 obj\n${body}\nendobj\n`;

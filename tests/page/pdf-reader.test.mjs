@@ -20,6 +20,6 @@ test('the PDF reader loads with the first PDF, and a failed load is reported and
   await page.unroute('**/vendor/pdf.worker.min.js');
   await openFile(page, 'plan.pdf', 'application/pdf', pdfBytes);
   assert.deepEqual(await page.evaluate(() => [state.doc.kind, state.docW, state.docH, window.toasts.length]), ['pdf', 600, 400, 1]);
-  assert.equal(await page.evaluate(() => document.querySelectorAll('script[src^="vendor/"]').length), 2,
-    'each file is inserted once');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('script[src^="vendor/"]')].map((s) => s.getAttribute('src'))),
+    ['vendor/pdf.min.js'], 'the library is inserted once; its worker code stays out of the page');
 });

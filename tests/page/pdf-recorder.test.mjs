@@ -84,6 +84,27 @@ test('resources are listed in order of first use, each once', async () => {
   assert.deepEqual([res.alphas, res.fonts, res.images], [[30, 100], ['FHB', 'FH'], ['ImA0']]);
 });
 
+test('every alpha level of two-decimal state and colour alphas rounds its exact product, halves upwards', async () => {
+  const page = await session.open();
+  const levels = await record(page, (r) => {
+    for (let i = 0; i <= 100; i++) {
+      for (let j = 0; j <= 100; j++) {
+        r.globalAlpha = i / 100; r.fillStyle = `rgba(0,0,0,${j / 100})`; r.fillRect(0, 0, 1, 1);
+      }
+    }
+  });
+  const written = levels.ops.filter((l) => l.endsWith(' gs')).map((l) => Number(/Ga(\d+)/.exec(l)[1]));
+  const wrong = [];
+  for (let i = 0; i <= 100; i++) {
+    for (let j = 0; j <= 100; j++) {
+      // i·j / 100 percent, rounded in whole numbers: no floating point on this side.
+      const want = Math.floor(i * j / 100) + (i * j % 100 >= 50 ? 1 : 0);
+      if (written[i * 101 + j] !== want) wrong.push(`${i / 100} × ${j / 100}: ${written[i * 101 + j]} for ${want}`);
+    }
+  }
+  assert.deepEqual(wrong, []);
+});
+
 test('extents cover strokes by half their width, follow transforms and stop at clips', async () => {
   const page = await session.open();
   const box = async (draw) => (await record(page, draw)).extents;

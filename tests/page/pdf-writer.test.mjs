@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { qpdfCheck, pdfjsAnnotations, popplerRender, pdfImagesList, pixelDiff } from '../pdf/readers.mjs';
 import { makePdf } from './pdf-fixture.mjs';
-import { FIXTURE, openPicture, exportPdf, pageRgb, inkBoxes, clickExport } from '../pdf/page-export.mjs';
+import { FIXTURE, openPicture, exportPdf, pageRgb, inkBoxes, clickExport, useTestFont } from '../pdf/page-export.mjs';
 
 const session = pageSession();
 
@@ -18,6 +18,7 @@ const SUBTYPE = {
 // Run under a locale that writes decimal commas: the file's numbers must not follow it.
 test('every visible mark becomes one annotation that readers accept, and the page renders as the screen paints it', async () => {
   const page = await session.open({ locale: 'de-DE' });
+  await useTestFont(page);
   const hidden = { id: 'hid1', type: 'rect', color: '#000000', stroke: 2, layer: 'Hidden', x1: 10, y1: 10, x2: 60, y2: 60 };
   await openPicture(page, {
     w: FIXTURE.sheet.w, h: FIXTURE.sheet.h, pages: { 1: [...FIXTURE.marks, hidden] },
@@ -52,7 +53,7 @@ test('every visible mark becomes one annotation that readers accept, and the pag
   const reference = await pageRgb(page);
   const diff = pixelDiff(render, reference);
   assert.ok(diff.sameSize, 'the render has the page size');
-  assert.ok(diff.share < 0.02 && diff.mean < 3, `render matches the page: ${JSON.stringify(diff)}`);
+  assert.ok(diff.share < 0.015 && diff.mean < 2, `render matches the page: ${JSON.stringify(diff)}`);
 });
 
 test('file structure: the worked examples, a bare page, the file name and the message', async () => {

@@ -135,6 +135,10 @@ test('non-finite numbers and misplaced groups are repaired; paper of a failed op
     { id: 'sized', type: 'pin', x: 20, y: 20, num: 1, size: 'HUGE', comment: '', color: '#e53935', stroke: 2 },
     { id: 'route', type: 'pline', points: [0, 0, 'HUGE', 5], color: '#000000', stroke: 2 },
     null,
+    // Finite but far beyond any sheet: damaged too. Half a million units away is still a place.
+    { id: 'vast', type: 'cloud', x1: 0, y1: 0, x2: 1e7, y2: 10, color: '#000000', stroke: 2 },
+    { id: 'away', type: 'pline', points: [0, 0, 2e21, 5], color: '#000000', stroke: 2 },
+    { id: 'wide', type: 'line', x1: -5e5, y1: 0, x2: 5e5, y2: 10, color: '#000000', stroke: 2 },
   ];
   // JSON has no infinity, but a number too large for a double reads as one.
   const text = JSON.stringify(canvasRecord({ rotation: 'HUGE', sheetGrow: 7, canvasW: 'MINUS_HUGE',
@@ -148,8 +152,8 @@ test('non-finite numbers and misplaced groups are repaired; paper of a failed op
     sheet: [state.docW, state.docH], toast: $('toast').textContent,
   }));
   assert.deepEqual(got, {
-    ids: ['g1', 'g2', 'lone', 'sized'], gids: ['gA', 'gA', null, null], pinSize: false, rotation: 0, sheetGrow: 3,
-    calib: null, sheet: [3508 * 3, 2480 * 3], toast: 'Project restored — annotations are editable (3 damaged marks could not be read)',
+    ids: ['g1', 'g2', 'lone', 'sized', 'wide'], gids: ['gA', 'gA', null, null, null], pinSize: false, rotation: 0, sheetGrow: 3,
+    calib: null, sheet: [3508 * 3, 2480 * 3], toast: 'Project restored — annotations are editable (5 damaged marks could not be read)',
   });
 
   await openProjectFile(page, 'grown-but-broken.zentrel', fileOf(canvasRecord({ kind: 'image', data: 'AAAA', sheetGrow: 2 })));

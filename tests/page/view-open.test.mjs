@@ -231,29 +231,99 @@ test('a PDF that opens but cannot draw its first page leaves the previous drawin
   assert.deepEqual(after.pixel, [0, 255, 0, 255], 'the previous drawing still shows');
 });
 
-test('Ctrl+wheel zooms about the pointer and stops at the limits', async () => {
+test('Ctrl+wheel zooms about the pointer, with the tab strip showing too, on up or down only, and stops at the limits', async () => {
   const page = await session.open();
   await openFile(page, 'photo.png', 'image/png', makePng('2000x1500'));
-  const box = await page.evaluate(() => { const r = viewport.getBoundingClientRect(); return { x: r.left + 300, y: r.top + 200 }; });
-  const docPointUnderPointer = () => page.evaluate(({ x, y }) => {
-    const r = viewport.getBoundingClientRect();
-    return [(viewport.scrollLeft + x - r.left - stage.offsetLeft) / state.zoom, (viewport.scrollTop + y - r.top - stage.offsetTop) / state.zoom];
-  }, box);
-  await page.evaluate(() => { state.zoom = 1; applyZoom(); viewport.scrollLeft = 0; viewport.scrollTop = 0; });
-  await page.mouse.move(box.x, box.y);
-  const z0 = await page.evaluate(() => state.zoom);
-  const p0 = await docPointUnderPointer();
-  await page.keyboard.down('Control');
-  await page.mouse.wheel(0, -100);
-  await page.waitForFunction((z) => state.zoom !== z, z0);
-  const z1 = await page.evaluate(() => state.zoom);
-  assert.ok(Math.abs(z1 / z0 - 1.15) < 1e-9);
-  const p1 = await docPointUnderPointer();
-  assert.ok(Math.abs(p1[0] - p0[0]) < 2 && Math.abs(p1[1] - p0[1]) < 2, `${p0} stays under the pointer, got ${p1}`);
+  const pointer = await page.evaluate(() => { const r = viewport.getBoundingClientRect(); return { x: r.left + 300, y: r.top + 200 }; });
+  // Where the pointer lies on the drawing, read from where the canvas is on screen.
+  const underPointer = () => page.evaluate(({ x, y }) => {
+    const r = docCanvas.getBoundingClientRect();
+    return [(x - r.left) * state.docW / r.width, (y - r.top) * state.docH / r.height];
+  }, pointer);
+  await page.mouse.move(pointer.x, pointer.y);
+  for (const strip of ['0px', '34px']) {
+    await page.evaluate((h) => { $('tabbar').classList.toggle('show', h !== '0px'); $('tabbar').style.height = h; state.zoom = 1; applyZoom(); viewport.scrollLeft = 200; viewport.scrollTop = 150; }, strip);
+    const before = await underPointer();
+    await page.keyboard.down('Control');
+    for (let notch = 0; notch < 3; notch++) {
+      const z = await page.evaluate(() => state.zoom);
+      await page.mouse.wheel(0, notch === 1 ? 100 : -100);
+      await page.waitForFunction((old) => state.zoom !== old, z);
+    }
+    await page.keyboard.up('Control');
+    assert.ok(Math.abs(await page.evaluate(() => state.zoom) - 1.15) < 1e-9);
+    const after = await underPointer();
+    assert.ok(Math.abs(after[0] - before[0]) < 1 && Math.abs(after[1] - before[1]) < 1,
+      `tab strip ${strip}: ${before} stays under the pointer, got ${after}`);
+  }
 
+  await page.keyboard.down('Control');
+  await page.mouse.wheel(100, 0);
+  await page.waitForTimeout(100);
+  assert.ok(Math.abs(await page.evaluate(() => state.zoom) - 1.15) < 1e-9, 'a sideways turn zooms nothing');
   await page.evaluate(() => { state.zoom = 8; applyZoom(); });
   await page.mouse.wheel(0, -100);
   await page.keyboard.up('Control');
   await page.waitForTimeout(100);
-  assert.equal(await page.evaluate(() => state.zoom), 8);
+  assert.equal(await page.evaluate(() => state.zoom), 8, '8 × is the limit');
+});
+
+test('a page render that finishes late never lands on what is open now', async () => {
+  const page = await session.open({ allowErrors: [/page 2 is damaged/] });
+  await collectToasts(page);
+  await openFile(page, 'mixed.pdf', 'application/pdf', pdfBytes);
+  // Page 2 draws slowly, or fails when asked to.
+  await page.evaluate(() => {
+    const real = window.pdfPageBitmap;
+    window.page2 = { fail: false, done: null };
+    window.pdfPageBitmap = async (pdf, n) => {
+      if (n !== 2) return real(pdf, n);
+      const late = (async () => {
+        const bmp = await real(pdf, n);
+        await new Promise((r) => setTimeout(r, 300));
+        if (page2.fail) throw new Error('page 2 is damaged');
+        return bmp;
+      })();
+      page2.done = late.catch(() => {});
+      return late;
+    };
+  });
+  const shown = () => page.evaluate(async () => {
+    await page2.done;
+    await new Promise((r) => setTimeout(r, 50));
+    return { kind: state.doc.kind, page: state.doc.page, info: $('pageInfo').textContent, size: [state.docW, state.docH],
+      centre: [...docCtx.getImageData(docCanvas.width >> 1, docCanvas.height >> 1, 1, 1).data] };
+  });
+  const third = { kind: 'pdf', page: 3, info: 'Page 3 / 3', size: [1224, 1584], centre: [0, 255, 0, 255] };
+  const first = { kind: 'pdf', page: 1, info: 'Page 1 / 3', size: [600, 400], centre: [255, 0, 0, 255] };
+
+  await page.evaluate(async () => { gotoPage(2); await gotoPage(3); });
+  assert.deepEqual(await shown(), third, 'a later request wins');
+
+  await page.evaluate(async () => { await gotoPage(1); gotoPage(2); await gotoPage(1); });
+  assert.deepEqual(await shown(), first, 'asking for the page on show again cancels the turn');
+
+  await page.evaluate(async () => { page2.fail = true; await gotoPage(2); });
+  assert.deepEqual(await shown(), first, 'a page that fails to draw leaves the number and the picture');
+  assert.deepEqual(await page.evaluate(() => window.toasts), ['Could not show page 2: page 2 is damaged']);
+
+  await page.evaluate(async () => { page2.fail = false; gotoPage(2); await openCanvasDoc({}); });
+  assert.deepEqual(await shown(), { kind: 'canvas', page: 1, info: 'Page 1 / 1', size: [3508, 2480], centre: [255, 255, 255, 255] },
+    'a newly opened sheet keeps its own picture and size');
+});
+
+test('turning the page turns each page\'s marks about its own page, also pages not yet shown', async () => {
+  const page = await session.open();
+  const marks = await page.evaluate(async (b64) => {
+    const pin = (id, x, y) => ({ id, type: 'pin', color: '#e53935', stroke: 2, x, y, num: 1 });
+    // Page 2 is 400 × 800 units, page 3 1224 × 1584: a pin at each centre, and one near page 2's top-left corner.
+    await openPdf('mixed.pdf', b64, { 2: [pin('c2', 200, 400), pin('k2', 50, 100)], 3: [pin('c3', 612, 792)] });
+    rotateBy(90);
+    const at = (n) => state.pages[n].map((a) => [a.id, Math.round(a.x), Math.round(a.y)]);
+    const turned = { 2: at(2), 3: at(3) };
+    await gotoPage(2);
+    return { turned, page2: [state.docW, state.docH] };
+  }, pdfBytes.toString('base64'));
+  assert.deepEqual(marks.page2, [800, 400]);
+  assert.deepEqual(marks.turned, { 2: [['c2', 400, 200], ['k2', 700, 50]], 3: [['c3', 792, 612]] });
 });

@@ -1,8 +1,22 @@
 // Drives the page to open a drawing with markup and export it, for the writer's tests and the
 // export benchmark. Everything here runs the page's own functions, as the toolbar would.
 import { readFileSync } from 'node:fs';
+import { TEST_FONT } from './readers.mjs';
 
 export const FIXTURE = JSON.parse(readFileSync(new URL('../fixtures/marks.json', import.meta.url), 'utf8'));
+
+// Makes the page draw its text with the face poppler is given (popplerRender), so that a pixel
+// comparison between the two does not hinge on the machine's fonts.
+export async function useTestFont(page) {
+  const faces = Object.entries({ regular: ['400', 'normal'], bold: ['700', 'normal'], italic: ['400', 'italic'], boldItalic: ['700', 'italic'] })
+    .map(([k, [weight, style]]) => ({ weight, style, b64: readFileSync(TEST_FONT.files[k]).toString('base64') }));
+  await page.evaluate(async (list) => {
+    for (const { weight, style, b64 } of list) {
+      const face = new FontFace('Aptos', Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)), { weight, style });
+      document.fonts.add(await face.load());
+    }
+  }, faces);
+}
 
 // Opens a w × h picture and puts the given markup, layers, assets and document fields in place.
 // The picture is white, or with `pattern` a soft gradient crossed by slanted lines, so that a

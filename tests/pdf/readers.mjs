@@ -3,7 +3,7 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, dirname } from 'node:path';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
@@ -50,12 +50,37 @@ export async function pdfjsAnnotations(bytes) {
   }
 }
 
+// The face every test draws text with, on both sides of a comparison: Liberation Sans has
+// Helvetica's metrics, so poppler lays out the PDF's standard fonts with it exactly. The set-up
+// installs it (fonts-liberation). → {dir, files: {regular, bold, italic, boldItalic}}
+export const TEST_FONT = (() => {
+  const find = (style) => execFileSync('fc-match', ['-f', '%{file}', `Liberation Sans:style=${style}`], { encoding: 'utf8' });
+  const files = { regular: find('Regular'), bold: find('Bold'), italic: find('Italic'), boldItalic: find('Bold Italic') };
+  if (!files.regular.includes('LiberationSans-Regular')) throw new Error('Liberation Sans is missing: run scripts/setup');
+  return { dir: dirname(files.regular), files };
+})();
+
+// A fontconfig set-up for poppler that knows only the test face, whatever fonts the machine has.
+function pinnedFontConfig(dir) {
+  const path = join(dir, 'fonts.conf');
+  writeFileSync(path, `<?xml version="1.0"?>
+<fontconfig>
+  <dir>${TEST_FONT.dir}</dir>
+  <cachedir>${join(dir, 'font-cache')}</cachedir>
+  <match target="pattern"><edit name="family" mode="assign" binding="strong"><string>Liberation Sans</string></edit></match>
+</fontconfig>
+`);
+  return path;
+}
+
 // Renders every page at 72 dpi (one point, one pixel): each page's {width, height, data} as 8-bit RGB.
+// The PDF's standard fonts are drawn with the test face.
 export function popplerRender(bytes) {
   return inTempDir((dir) => {
     const file = join(dir, 'out.pdf');
     writeFileSync(file, bytes);
-    execFileSync('pdftoppm', ['-r', '72', file, join(dir, 'page')]);
+    const env = { ...process.env, FONTCONFIG_FILE: pinnedFontConfig(dir) };
+    execFileSync('pdftoppm', ['-r', '72', file, join(dir, 'page')], { env });
     return readdirSync(dir).filter((f) => f.endsWith('.ppm')).sort().map((f) => readPpm(readFileSync(join(dir, f))));
   });
 }

@@ -1,14 +1,18 @@
 // The one place where a record on its way in (a project file, a tab record, a recovery record)
 // gets its defaults. Older and damaged records come out usable: a field of the wrong type takes its
-// default, a number that is not finite is dropped, a mark that cannot be placed is left out, and a
-// group id left on a single mark is removed. Valid parts are kept as the very same objects, because
-// a tab hands its live objects back this way.
+// default, a number that is not finite is dropped, a mark that cannot be placed (a coordinate not
+// finite, or far off any sheet) is left out, and a group id left on a single mark is removed. Valid
+// parts are kept as the very same objects, because a tab hands its live objects back this way.
 
 // The geometry a mark is placed by; without finite numbers here a mark cannot be drawn or hit.
 const MARK_COORDS = ['x1', 'y1', 'x2', 'y2', 'x', 'y'];
+// Far beyond any real sheet (the largest is under 100 000 units a side): a coordinate past it is
+// damage, and would make the painter's work and the PDF's numbers unbounded.
+const MARK_COORD_LIMIT = 1e6;
 
 const isFiniteNumber = (v) => typeof v === 'number' && Number.isFinite(v);
 const nonEmptyText = (v) => typeof v === 'string' && v !== '';
+const isPlace = (v) => isFiniteNumber(v) && Math.abs(v) <= MARK_COORD_LIMIT;
 
 // The record as the opening steps read it; throws only when the drawing itself is missing.
 function restoredProject(proj) {
@@ -58,8 +62,8 @@ function restoredPages(raw) {
 // Cleans one mark in place; false when it cannot be kept.
 function restoredMark(mark) {
   if (!isRecord(mark) || typeof mark.type !== 'string') return false;
-  for (const k of MARK_COORDS) if (k in mark && !isFiniteNumber(mark[k])) return false;
-  if ('points' in mark && !(Array.isArray(mark.points) && mark.points.every(isFiniteNumber))) return false;
+  for (const k of MARK_COORDS) if (k in mark && !isPlace(mark[k])) return false;
+  if ('points' in mark && !(Array.isArray(mark.points) && mark.points.every(isPlace))) return false;
   for (const k of Object.keys(mark)) {
     if (typeof mark[k] === 'number' && !Number.isFinite(mark[k])) delete mark[k];
   }

@@ -19,7 +19,7 @@ function pdfCheckSize(w, h) {
 // page bitmap is, so that mark coordinates line up. → {canvas, W, H, opaque}; an unturned picture
 // on ungrown paper comes back as the decoded picture itself, the one page that may be see-through.
 async function pageImageFor(pageNo, doc = state.doc) {
-  const src = doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, pageNo) : doc.img;
+  const src = await pageSource(doc, pageNo);
   // An unturned page is its source as it stands: copying a whole page costs as much as encoding it.
   const upright = doc.rotation ? rotatedBitmap(src, doc.rotation) : src;
   const W = upright.naturalWidth || upright.width;

@@ -39,7 +39,7 @@ function PdfRecorder(measureCtx, imgNames, widths) {
   const addPoint = (x, y) => { pathBox = pdfBoxAdd(pathBox, x, y); };
 
   function alphaRef(a) {
-    const k = Math.round(pdfClamp01(a) * 100);
+    const k = pdfRoundScaled(pdfClamp01(a), 100);
     alphas.add(k);
     return `/Ga${k} gs`;
   }

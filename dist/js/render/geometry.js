@@ -2,6 +2,8 @@
 // Document units, y downwards; angles in radians, positive from +x towards +y (clockwise on screen).
 
 const CLOUD_SCALLOP = 22;
+// The outline is repainted on every pointer move: past this many scallops an edge's grow longer.
+const CLOUD_MAX_SCALLOPS = 2000;
 const DIM_OFF_DEFAULT = 35;
 const DIM_EXT_DEFAULT = 8;
 
@@ -77,7 +79,7 @@ function cloudPath(ctx, x1, y1, x2, y2) {
   ctx.beginPath();
   ctx.moveTo(left, top);
   for (const [ax, ay, bx, by, nx, ny] of edges) {
-    const n = Math.max(1, Math.round(Math.hypot(bx - ax, by - ay) / CLOUD_SCALLOP));
+    const n = Math.min(CLOUD_MAX_SCALLOPS, Math.max(1, Math.round(Math.hypot(bx - ax, by - ay) / CLOUD_SCALLOP)));
     const normal = Math.atan2(ny, nx);
     for (let k = 0; k < n; k++) {
       const sx = ax + (bx - ax) * k / n;

@@ -3,9 +3,9 @@
 
 const HATCH_BASE = 16;
 const HATCH_MIN_PX = 5;
-// A damaged file must never make one hatch unbounded: past this many pattern cells the spacing
-// is widened.
-const HATCH_MAX_CELLS = 50000;
+// A damaged file must never make one hatch unbounded: past this many path pieces (moves, lines,
+// arcs) the spacing is widened.
+const HATCH_MAX_PIECES = 100000;
 const DEFAULT_FILL_ALPHA = 0.3;
 // True only while a mark is painted for an export; hatches then keep their true spacing.
 let exportMode = false;
@@ -42,12 +42,33 @@ function hatchSpacing(a) {
   return HATCH_MIN_PX / state.zoom;
 }
 
-// Widens the spacing until the densest pattern (the stipple, at half spacing) stays within the
-// cell budget for this box.
-function boundedSpacing(s, box) {
+// Whether pattern lays more than HATCH_MAX_PIECES path pieces over box at spacing s; counting
+// stops at the bound.
+function hatchOverBound(pattern, box, s) {
+  let pieces = 0;
+  const over = {};
+  const add = () => {
+    if (++pieces > HATCH_MAX_PIECES) throw over;
+  };
+  try {
+    pattern({ moveTo: add, lineTo: add, arc: add }, box, s);
+  } catch (e) {
+    if (e === over) return true;
+    throw e;
+  }
+  return false;
+}
+
+// Widens the spacing only while this pattern really lays more than the bound over this box. The
+// count is skipped where a quick estimate, above what any pattern lays, stays within it.
+function boundedSpacing(pattern, s, box) {
+  const estimate = (sp) => 4 * (2 * box.w / sp + 2) * (2 * box.h / sp + 2);
+  if (estimate(s) <= HATCH_MAX_PIECES) return s;
   let spacing = s;
-  const cells = (sp) => (2 * box.w / sp + 2) * (2 * box.h / sp + 2);
-  while (cells(spacing) > HATCH_MAX_CELLS) spacing *= 2;
+  // Only damaged values (a scale or unit near zero) come this far out on a sheet-sized box: they
+  // are widened without counting first.
+  while (estimate(spacing) > HATCH_MAX_PIECES * 2 ** 24) spacing *= 2;
+  while (hatchOverBound(pattern, box, spacing)) spacing *= 2;
   if (spacing !== s && !exportMode) hatchClamped = true;
   return spacing;
 }
@@ -75,7 +96,7 @@ function paintInterior(ctx, a, pathFn, bbox) {
     ctx.lineCap = 'butt';
     ctx.setLineDash([]);
     ctx.beginPath();
-    pattern(ctx, bbox, boundedSpacing(hatchSpacing(a), bbox));
+    pattern(ctx, bbox, boundedSpacing(pattern, hatchSpacing(a), bbox));
     ctx.stroke();
     ctx.restore();
   }

@@ -49,7 +49,7 @@ function decodePicture(mime, b64) {
 
 async function openImage(name, mime, b64, pages, rotation) {
   const img = await decodePicture(mime, b64);
-  state.doc = { kind: 'image', name, mime, b64, img, numPages: 1, page: 1, rotation: rotation || 0 };
+  setDocument({ kind: 'image', name, mime, b64, img, numPages: 1, page: 1, rotation: rotation || 0 });
   startDocument(pages, img.naturalWidth, img.naturalHeight);
   await renderPage();
 }
@@ -57,18 +57,26 @@ async function openImage(name, mime, b64, pages, rotation) {
 // The first page is rendered before anything is replaced, so a PDF that opens but cannot draw its
 // first page leaves the previous document in place.
 async function openPdf(name, b64, pages, rotation) {
-  await loadPdfReader();
-  const pdf = await pdfjsLib.getDocument({ data: b64ToBuf(b64), isEvalSupported: false }).promise;
+  const pdf = await openPdfBytes(b64ToBuf(b64));
   let first;
+  let pageSizes;
   try {
     first = await pdfPageBitmap(pdf, 1);
+    // Turning the page needs the size of every page that holds marks.
+    pageSizes = await pdfPageSizes(pdf, Object.keys(pages || {}).filter((n) => (pages[n] || []).length).map(Number));
   } catch (e) {
-    pdf.destroy();
+    closePdf(pdf);
     throw e;
   }
-  state.doc = { kind: 'pdf', name, mime: 'application/pdf', b64, pdf, numPages: pdf.numPages, page: 1, rotation: rotation || 0 };
+  setDocument({ kind: 'pdf', name, mime: 'application/pdf', b64, pdf, numPages: pdf.numPages, page: 1, rotation: rotation || 0, pageSizes });
   startDocument(pages, first.width, first.height);
   showPageBitmap(first);
+}
+
+// Replaces the open document; a PDF it leaves is closed, which ends its worker.
+function setDocument(doc) {
+  if (state.doc && state.doc.pdf) closePdf(state.doc.pdf);
+  state.doc = doc;
 }
 
 function whiteSheet(w, h) {
@@ -85,10 +93,10 @@ async function openCanvasDoc(proj) {
   const p = proj || {};
   const w = p.canvasW || BLANK_SHEET_W;
   const h = p.canvasH || BLANK_SHEET_H;
-  state.doc = {
+  setDocument({
     kind: 'canvas', name: p.name || 'Canvas.zentrel', mime: 'image/png', b64: null, img: whiteSheet(w, h),
     numPages: 1, page: 1, rotation: p.rotation || 0, canvasW: w, canvasH: h,
-  };
+  });
   startDocument(p.pages, w, h);
   await renderPage();
 }

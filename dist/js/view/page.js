@@ -1,25 +1,50 @@
-// Showing the current page: PDF page rendering, baking the rotation into the page bitmap, turning
-// the page with its markup, and paging.
+// Showing the current page: its source bitmap (a PDF page rendering or the picture), baking the
+// rotation into the page bitmap, turning the page with its markup, and paging.
 
-// Renders page n of an open pdf.js document on white at PDF_RENDER_SCALE.
-async function pdfPageBitmap(pdf, n) {
-  const page = await pdf.getPage(n);
-  const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
-  const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
-  await page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' }).promise;
-  return c;
+// Bumped by every page request: a render that finishes after a newer request is dropped.
+let pageRenderToken = 0;
+
+// The document's pdf.js document, opened afresh when a page that took too long closed it.
+function livePdf(doc) {
+  if (pdfIsOpen(doc.pdf)) return doc.pdf;
+  if (!doc._reopening) {
+    doc._reopening = openPdfBytes(b64ToBuf(doc.b64))
+      .then((pdf) => { doc.pdf = pdf; return pdf; })
+      .finally(() => { doc._reopening = null; });
+  }
+  return doc._reopening;
 }
 
-// Renders the current page and lays it out. A PDF page that fails to render rejects.
-async function renderPage() {
+// Page n of a document, unturned: the PDF page's rendering, or the picture itself.
+async function pageSource(doc, n) {
+  return doc.kind === 'pdf' ? pdfPageBitmap(await livePdf(doc), n) : doc.img;
+}
+
+// Renders page n (the current page unless told) and shows it; only then does the page number move.
+// A render overtaken by a newer request or by another document is dropped. A PDF page that fails
+// to render rejects.
+async function renderPage(n) {
   const doc = state.doc;
   if (!doc) return;
-  showPageBitmap(doc.kind === 'pdf' ? await pdfPageBitmap(doc.pdf, doc.page) : doc.img);
+  const token = ++pageRenderToken;
+  const page = n || doc.page;
+  const overtaken = () => token !== pageRenderToken || state.doc !== doc;
+  let bitmap;
+  try {
+    bitmap = await pageSource(doc, page);
+  } catch (e) {
+    if (overtaken()) return;
+    throw e;
+  }
+  if (overtaken()) return;
+  doc.page = page;
+  showPageBitmap(bitmap);
 }
 
 function showPageBitmap(bitmap) {
   const doc = state.doc;
   doc._srcBitmap = bitmap;
+  if (doc.pageSizes) doc.pageSizes[doc.page] = [bitmap.width, bitmap.height];
   rebuildDisplayBitmap();
   if (state._needFit) {
     state._needFit = false;
@@ -39,20 +64,24 @@ function showPageBitmap(bitmap) {
   if (hint) hint.textContent = 'Draw with the toolbar tools · Esc returns to Select · Ctrl+S saves · F1 for help';
 }
 
+// The size of a w × h picture turned by deg degrees, on the bitmap just large enough to hold it.
+function turnedSize(w, h, deg) {
+  const r = (deg || 0) * Math.PI / 180;
+  const cos = Math.abs(Math.cos(r));
+  const sin = Math.abs(Math.sin(r));
+  return [Math.max(1, Math.round(w * cos + h * sin)), Math.max(1, Math.round(w * sin + h * cos))];
+}
+
 // A picture turned by deg degrees clockwise about its centre on a white bitmap just large enough
 // to hold it. The page bitmap and the exports build on it, so their coordinates agree.
 function rotatedBitmap(src, deg) {
   const sw = src.naturalWidth || src.width;
   const sh = src.naturalHeight || src.height;
-  const r = (deg || 0) * Math.PI / 180;
-  const cos = Math.abs(Math.cos(r));
-  const sin = Math.abs(Math.sin(r));
-  const w = Math.max(1, Math.round(sw * cos + sh * sin));
-  const h = Math.max(1, Math.round(sw * sin + sh * cos));
+  const [w, h] = turnedSize(sw, sh, deg);
   const bmp = whiteSheet(w, h);
   const ctx = bmp.getContext('2d');
   ctx.translate(w / 2, h / 2);
-  ctx.rotate(r);
+  ctx.rotate((deg || 0) * Math.PI / 180);
   ctx.drawImage(src, -sw / 2, -sh / 2, sw, sh);
   return bmp;
 }
@@ -97,23 +126,33 @@ function turnMark(a, turnPt, rad) {
   if (rotatable) a.rot = (a.rot || 0) + rad;
 }
 
-// Turns the page and all markup by deg degrees, clockwise positive; one undo step.
+// The unturned size of page n: known for every PDF page shown or holding marks; otherwise the
+// current page's.
+function pageSourceSize(doc, n) {
+  const known = doc.pageSizes && doc.pageSizes[n];
+  if (known) return known;
+  const src = doc._srcBitmap;
+  return [src.naturalWidth || src.width, src.naturalHeight || src.height];
+}
+
+// Turns the page and all markup by deg degrees, clockwise positive; one undo step. Each page's
+// marks turn about the centre of their own page, which may differ in size from the one shown.
 function rotateBy(deg) {
   const doc = state.doc;
   if (!doc || !deg) return;
   commitTextEntry();
   snapshot();
-  const ox = doc.bmpW / 2;
-  const oy = doc.bmpH / 2;
-  doc.rotation = (((doc.rotation || 0) + deg) % 360 + 360) % 360;
+  const from = doc.rotation || 0;
+  doc.rotation = (((from + deg) % 360) + 360) % 360;
   rebuildDisplayBitmap();
-  const nx = doc.bmpW / 2;
-  const ny = doc.bmpH / 2;
   const rad = deg * Math.PI / 180;
   const cos = Math.cos(rad);
   const sin = Math.sin(rad);
-  const turnPt = (x, y) => [nx + (x - ox) * cos - (y - oy) * sin, ny + (x - ox) * sin + (y - oy) * cos];
-  for (const list of Object.values(state.pages)) {
+  for (const [n, list] of Object.entries(state.pages)) {
+    const [sw, sh] = pageSourceSize(doc, Number(n));
+    const [ow, oh] = turnedSize(sw, sh, from);
+    const [nw, nh] = turnedSize(sw, sh, doc.rotation);
+    const turnPt = (x, y) => [nw / 2 + (x - ow / 2) * cos - (y - oh / 2) * sin, nh / 2 + (x - ow / 2) * sin + (y - oh / 2) * cos];
     for (const a of list || []) turnMark(a, turnPt, rad);
   }
   state.selected = null;
@@ -124,16 +163,25 @@ function rotateBy(deg) {
   toast('Rotated ' + Math.abs(deg) + '° ' + (deg > 0 ? 'clockwise' : 'anticlockwise'));
 }
 
-// Shows page n of a PDF, clamped to the document.
+// Shows page n of a PDF, clamped to the document. A page that cannot be drawn is reported and the
+// shown page stays.
 async function gotoPage(n) {
   const doc = state.doc;
   if (!doc || doc.kind !== 'pdf') return;
   const page = clamp(Math.round(n), 1, doc.numPages);
-  if (page === doc.page) return;
+  if (page === doc.page) {
+    // Asking for the page on show still overrides a render of another page under way.
+    pageRenderToken++;
+    return;
+  }
   commitTextEntry();
   state.selected = null;
   state.multi = [];
   updateUndoButtons();
-  doc.page = page;
-  await renderPage();
+  try {
+    await renderPage(page);
+  } catch (e) {
+    console.error(e);
+    toast('Could not show page ' + page + ': ' + (e && e.message ? e.message : String(e)));
+  }
 }

@@ -1,30 +1,152 @@
-// The PDF reader (pdf.js and its worker code, which runs in the page) is 1.4 MB of script: loading
-// it when the first PDF opens keeps it out of the page's start-up.
+// The PDF reader. pdf.js's library (320 KB) loads into the page when the first PDF opens; its
+// worker side runs in a Worker of its own for each open PDF, never on the page's thread: some
+// real-world files never finish in it, and there they would freeze the page for good. A PDF that
+// takes longer than the time limit to open or to draw a page is stopped and its worker ended.
 
-const PDF_READER_FILES = ['vendor/pdf.min.js', 'vendor/pdf.worker.min.js'];
-// Script path → promise of its load; a failed load is forgotten so that the next PDF tries again.
-const pdfReaderScripts = new Map();
+const PDF_LIBRARY_FILE = 'vendor/pdf.min.js';
+const PDF_WORKER_FILE = 'vendor/pdf.worker.min.js';
+// How long a PDF may take to open, or to draw one page, before it is stopped.
+let pdfTimeLimitMs = 20000;
+// Open pdf.js document → {worker, closers}: the Worker it runs in and what ends the renders under
+// way; a document missing here has been closed.
+const openPdfs = new WeakMap();
+// The library's load under way or done; a failed load is forgotten so that the next PDF tries again.
+let pdfLibraryLoad = null;
 
-function loadPdfScript(src) {
-  if (!pdfReaderScripts.has(src)) {
-    pdfReaderScripts.set(src, new Promise((resolve, reject) => {
+// Resolves once pdfjsLib is ready.
+function loadPdfReader() {
+  if (!pdfLibraryLoad) {
+    pdfLibraryLoad = new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      // Inserted scripts run as soon as they arrive unless told otherwise; keep the library first.
-      script.async = false;
-      script.src = src;
+      script.src = PDF_LIBRARY_FILE;
       script.onload = () => resolve();
       script.onerror = () => {
         script.remove();
-        pdfReaderScripts.delete(src);
-        reject(new Error('The PDF reader could not be loaded (' + src + ')'));
+        pdfLibraryLoad = null;
+        reject(new Error('The PDF reader could not be loaded (' + PDF_LIBRARY_FILE + ')'));
       };
       document.head.appendChild(script);
-    }));
+    });
   }
-  return pdfReaderScripts.get(src);
+  return pdfLibraryLoad;
 }
 
-// Resolves once pdfjsLib and its worker code are ready.
-function loadPdfReader() {
-  return Promise.all(PDF_READER_FILES.map(loadPdfScript));
+// Starts pdf.js's worker side → {worker, ready}: ready resolves once it has announced itself.
+function startPdfWorker() {
+  const worker = new Worker(PDF_WORKER_FILE);
+  const ready = new Promise((resolve, reject) => {
+    const onMessage = (e) => {
+      if (!e.data || e.data.action !== 'ready') return;
+      stopListening();
+      resolve();
+    };
+    const onError = () => {
+      stopListening();
+      worker.terminate();
+      reject(new Error('The PDF reader could not be loaded (' + PDF_WORKER_FILE + ')'));
+    };
+    const stopListening = () => {
+      worker.removeEventListener('message', onMessage);
+      worker.removeEventListener('error', onError);
+    };
+    worker.addEventListener('message', onMessage);
+    worker.addEventListener('error', onError);
+  });
+  return { worker, ready };
+}
+
+// Settles as work does, or rejects with a message naming what took too long (`doing`: "to read",
+// "to draw page 3") once the time limit passes; onLate then stops the work.
+function withinPdfTimeLimit(work, doing, onLate) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => {
+      const seconds = Math.round(pdfTimeLimitMs / 1000);
+      // Rejected before the work is stopped, so that this message is the one that wins the race.
+      reject(new Error('This PDF took longer than ' + seconds + ' seconds ' + doing + ' and was stopped'));
+      onLate();
+    }, pdfTimeLimitMs);
+  });
+  return Promise.race([work, late]).finally(() => clearTimeout(timer));
+}
+
+// Opens PDF bytes in a worker of its own → the pdf.js document.
+async function openPdfBytes(bytes) {
+  await loadPdfReader();
+  const { worker, ready } = startPdfWorker();
+  let task = null;
+  const opening = ready.then(() => {
+    task = pdfjsLib.getDocument({ data: bytes, isEvalSupported: false, worker: new pdfjsLib.PDFWorker({ port: worker }) });
+    return task.promise;
+  });
+  const stop = () => {
+    if (task) task.destroy();
+    worker.terminate();
+  };
+  try {
+    const pdf = await withinPdfTimeLimit(opening, 'to read', stop);
+    openPdfs.set(pdf, { worker, closers: new Set() });
+    return pdf;
+  } catch (e) {
+    stop();
+    throw e;
+  }
+}
+
+function pdfIsOpen(pdf) {
+  return openPdfs.has(pdf);
+}
+
+// Closes a document and ends its worker; renders still under way reject.
+function closePdf(pdf) {
+  const open = openPdfs.get(pdf);
+  if (!open) return;
+  openPdfs.delete(pdf);
+  for (const close of open.closers) close();
+  pdf.destroy();
+  open.worker.terminate();
+}
+
+// Renders page n of an open document on white at PDF_RENDER_SCALE. A page that takes too long
+// closes the document: its worker may be stuck for good.
+async function pdfPageBitmap(pdf, n) {
+  const open = openPdfs.get(pdf);
+  if (!open) throw new Error('This PDF is closed');
+  let task = null;
+  let closed;
+  const drawing = new Promise((resolve, reject) => {
+    closed = () => reject(new Error('This PDF was closed'));
+    open.closers.add(closed);
+    (async () => {
+      const page = await pdf.getPage(n);
+      const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
+      const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
+      task = page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' });
+      await task.promise;
+      return c;
+    })().then(resolve, reject);
+  });
+  try {
+    return await withinPdfTimeLimit(drawing, 'to draw page ' + n, () => {
+      if (task) task.cancel();
+      closePdf(pdf);
+    });
+  } finally {
+    open.closers.delete(closed);
+  }
+}
+
+// The unturned sizes at PDF_RENDER_SCALE of the given pages of an open document, as a page's
+// rendering has them: {n: [w, h]}. Pages outside the document are left out.
+async function pdfPageSizes(pdf, numbers) {
+  const sizes = {};
+  const reading = (async () => {
+    for (const n of numbers) {
+      if (!(n >= 1 && n <= pdf.numPages)) continue;
+      const viewport = (await pdf.getPage(n)).getViewport({ scale: PDF_RENDER_SCALE });
+      sizes[n] = [Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height))];
+    }
+    return sizes;
+  })();
+  return withinPdfTimeLimit(reading, 'to read its page sizes', () => closePdf(pdf));
 }

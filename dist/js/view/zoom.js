@@ -73,22 +73,24 @@ function zoomBy(f) {
   applyZoom();
 }
 
-// Ctrl+wheel zooms about the pointer: the document point under it stays under it.
+// Ctrl+wheel zooms about the pointer, on up or down only: the document point under it stays
+// under it. The point is read from where the canvas is on screen, so nothing above the viewport
+// (the tab strip) can shift it.
 function wheelZoom(e) {
   if (!e.ctrlKey || !state.doc) return;
   e.preventDefault();
+  if (!e.deltaY) return;
   const old = state.zoom;
   const z = clamp(old * (e.deltaY < 0 ? WHEEL_STEP : 1 / WHEEL_STEP), ZOOM_MIN, ZOOM_MAX);
   if (z === old) return;
-  const box = viewport.getBoundingClientRect();
-  const px = e.clientX - box.left;
-  const py = e.clientY - box.top;
-  const docX = (viewport.scrollLeft + px - stage.offsetLeft) / old;
-  const docY = (viewport.scrollTop + py - stage.offsetTop) / old;
+  const before = docCanvas.getBoundingClientRect();
+  const docX = (e.clientX - before.left) / old;
+  const docY = (e.clientY - before.top) / old;
   state.zoom = z;
   applyZoom();
-  viewport.scrollLeft = stage.offsetLeft + docX * z - px;
-  viewport.scrollTop = stage.offsetTop + docY * z - py;
+  const after = docCanvas.getBoundingClientRect();
+  viewport.scrollLeft += after.left + docX * z - e.clientX;
+  viewport.scrollTop += after.top + docY * z - e.clientY;
 }
 
 if (viewport) viewport.addEventListener('wheel', wheelZoom, { passive: false });
