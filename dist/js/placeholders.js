@@ -39,10 +39,9 @@ async function copyCanvas() {}
 async function chooseFormat() { return null; }
 async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }
 
-// Actions the key table calls that other parts of the page define (open, help, clipboard,
-// stacking order, groups, delete and match mode).
+// Actions the key table calls that other parts of the page define (open, clipboard, stacking
+// order, groups, delete and match mode).
 function openViaDialog() {}
-function openHelp() {}
 function copySelection() {}
 function reorderSelection() {}
 function groupSelection() {}

@@ -1,3 +1,4 @@
-// Start-up of the frame alone; the page's full start-up sequence takes these two calls over.
+// Start-up of the frame alone; the page's full start-up sequence takes these calls over.
 applyBranding();
 wireAboutBox();
+wireHelp();
