@@ -68,12 +68,8 @@ try {
   });
   for (const [name, [width, height, marks]] of Object.entries(SHOTS)) {
     const dataUrl = await page.evaluate(([w, h, list]) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
+      const canvas = whiteSheet(w, h);
       const ctx = canvas.getContext('2d');
-      ctx.fillStyle = '#ffffff';
-      ctx.fillRect(0, 0, w, h);
       exportMode = true;
       try {
         for (const a of list) drawAnn(ctx, { id: uid(), ...a });

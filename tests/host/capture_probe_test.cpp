@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "core/capture_probe.hpp"
+#include "test_files.hpp"
 
 using namespace zm;
 
@@ -66,23 +66,8 @@ class FakeProbe : public ProbeSystem {
   }
 };
 
-class ShotprobeRun : public ::testing::Test {
+class ShotprobeRun : public zm::testing::TempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/shotprobe-test-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
   // Runs the program's logic; answers its exit status and fills `printed`.
   int run(const std::vector<std::string>& args) {
     std::ostringstream out;
@@ -93,7 +78,6 @@ class ShotprobeRun : public ::testing::Test {
 
   FakeProbe probe;
   std::string printed;
-  std::filesystem::path dir_;
 };
 
 // A picture whose every pixel tells where it is.
@@ -147,7 +131,7 @@ TEST_F(ShotprobeRun, WindowInFrontIsMeasuredThenWritten) {
             "invisible border: L10 T5 R12 B8\n"
             "visible frame   : 978x687  <- the capture should match this\n"
             "ok     : 638x479, 14 bytes -> " + out + "\n");
-  EXPECT_EQ(contents(out), "Drawing viewer");
+  EXPECT_EQ(read(out), "Drawing viewer");
 }
 
 TEST_F(ShotprobeRun, TargetChoice) {
@@ -223,7 +207,7 @@ TEST_F(ShotprobeRun, ScreenIsWrittenWithItsOrigin) {
   const std::string out = path("screen.png");
   EXPECT_EQ(run({out, "--screen"}), 0);
   EXPECT_EQ(printed, "screen : 64x32 at (-1280,-200), 1234 bytes -> " + out + "\n");
-  EXPECT_EQ(contents(out), std::string(1234, 7));
+  EXPECT_EQ(read(out), std::string(1234, 7));
 
   EXPECT_NE(run({path("no/such/folder.png"), "--screen"}), 0);
   EXPECT_EQ(printed.rfind("ERR    : could not write ", 0), 0u) << printed;
