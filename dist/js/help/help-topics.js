@@ -24,12 +24,12 @@ const HELP = [
     'Press M again or Esc to finish; the hint reads "Match properties finished".',
   ] },
   { c: 'Review tools', t: 'Text that wraps: resize the box', b: [
-    'A text note wraps its lines to the width of its box.',
-    'Select the note and drag a side handle to make the box wider or narrower; the text flows again to fit.',
+    'A text note, callout or pin comment wraps its lines at a width you set.',
+    'While you type, drag the corner of the note\'s box to make it wider or narrower; the text wraps at that width from then on.',
   ] },
   { c: 'Review tools', t: 'Superscript, subscript, fractions and symbols', b: [
     'While you type a note, the mini toolbar above it offers superscript and subscript for the selected characters.',
-    'The fraction button turns a typed value such as 3/4 into a stacked fraction.',
+    'The fraction button asks for a fraction, typed like 3/4, and inserts it stacked.',
     'The symbol button inserts characters that are hard to type, such as ° ± Ø and ².',
     'Bold (Ctrl+B), italic (Ctrl+I) and underline (Ctrl+U) work on the selected text too.',
     'All of these are kept when you save and appear the same in the PDF export.',
@@ -50,7 +50,7 @@ const HELP = [
     'Click a file to open it, or drag it onto the drawing; ⟳ re-scans the folder.',
   ] },
   { c: 'Getting started', t: 'If it closes unexpectedly (recovery)', b: [
-    'While you work, unsaved drawings are kept in the browser\'s own storage.',
+    'While you work, every open drawing is kept in a private store, and a normal close clears it.',
     'If the program closes without you saving, it asks at the next start whether to restore that work.',
     'Restore brings the drawings back as tabs, marked unsaved: save them straight away to be safe.',
     'Discard deletes the kept work for good.',
@@ -64,7 +64,7 @@ const HELP = [
     'Clicking one mark of a group selects the whole group.',
     'Move the selection by dragging any selected mark; Del deletes it all.',
     'Ctrl+C copies the selection and Ctrl+V pastes it.',
-    'Esc clears a multiple selection first, before anything else.',
+    'Esc clears a multiple selection in one press.',
   ] },
   { c: 'Measuring', t: 'Measuring an area', b: [
     'The Area tool: drag a box that is filled in the current colour and shows the area it covers.',
@@ -232,7 +232,7 @@ const HELP = [
   ] },
   { c: 'Editing', t: 'Resize and rotate', b: [
     'Drag a handle of the selected mark to resize or reshape it.',
-    'Drag the round grip above it to turn it.',
+    'Rectangles, ellipses, zones, clouds, stamps and pictures can be turned: drag the round grip above the mark.',
     'Each drag is one undo step.',
   ] },
   { c: 'Editing', t: 'Group items together', k: 'Ctrl+G / Ctrl+Shift+G', b: [
@@ -289,7 +289,7 @@ const HELP = [
   ] },
   { c: 'Editing', t: 'Move and reshape a note while typing', b: [
     'While typing, drag the ✥ grip on the mini toolbar to move the note.',
-    'Drag the side of the note to change its width; the text wraps to the new width.',
+    'Drag the corner of the note\'s box to change the width it wraps at.',
   ] },
   { c: 'Editing', t: 'The properties panel', k: 'F4', b: [
     'F4 or the Properties button shows or hides the properties panel.',
@@ -308,7 +308,7 @@ const HELP = [
   { c: 'Files', t: 'Why PDF exports are a sensible size', b: [
     'The drawing under the markup is stored in the PDF as a compressed picture.',
     'The markup is stored as comments, which take very little room.',
-    'A picture used by several marks is stored once.',
+    'Placed pictures are compressed too, to keep the file small.',
   ] },
   { c: 'Files', t: 'Export a finished markup', b: [
     'Export saves the current page as a PNG with the markup burned in, at full resolution.',
