@@ -108,6 +108,19 @@ test('--clip puts the 300 x 200 centre on the clipboard, kept after the program 
   const want = cropRgb(await screenRgb(screen.env), WIDTH, { left, top, right: left + 300, bottom: top + 200 });
   const got = await pictureRgb(await clipboard('image/png', screen.env), screen.env);
   assert.ok(got.equals(want), 'the clipboard differs from the centre of the screen');
+
+  // The owner left behind ends once another program takes the clipboard.
+  const owners = async () => (await run('ps', ['-eo', 'args'], screen.env)).toString().split('\n')
+    .filter((l) => l.trim() === `${SHOTPROBE} untouched.png --clip`).length;
+  assert.equal(await owners(), 1);
+  const taker = spawn('xclip', ['-selection', 'clipboard', '-quiet'], { env: screen.env, stdio: ['pipe', 'ignore', 'ignore'] });
+  taker.stdin.end('taken');
+  try {
+    for (let i = 0; i < 50 && await owners() > 0; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(await owners(), 0);
+  } finally {
+    taker.kill();
+  }
 });
 
 test('--clip on a screen smaller than the box says so and ends with status 0', { skip }, async () => {
