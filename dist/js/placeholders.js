@@ -7,6 +7,5 @@ function captureTab() {}
 function tabId() { return 't' + uid(); }
 function rememberRecent() {}
 
-// Actions the key table calls that other parts of the page define (open and help).
+// Actions the key table calls that other parts of the page define (open).
 function openViaDialog() {}
-function openHelp() {}

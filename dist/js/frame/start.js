@@ -2,3 +2,4 @@
 applyBranding();
 wireAboutBox();
 initExports();
+wireHelp();
