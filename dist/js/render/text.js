@@ -17,6 +17,13 @@ function fontText(size, weight, italic) {
 // Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
 // afresh, so fonts that finish loading later are picked up).
 const screenWidths = new Map();
+// Contexts besides the markup canvas's own that measure as it does (kept layers, the bounds
+// surface), so they share those widths.
+const screenContexts = new WeakSet();
+
+function isScreenContext(ctx) {
+  return ctx === annoCtx || screenContexts.has(ctx);
+}
 
 // Width of text in a font, measured through the surface without leaving the font set on it.
 function textWidth(ctx, font, text) {

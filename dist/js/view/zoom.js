@@ -55,7 +55,7 @@ function applyZoom() {
   docCtx.fillRect(0, 0, state.docW, state.docH);
   if (doc._pageBitmap) docCtx.drawImage(doc._pageBitmap, 0, 0);
   if (state.compare) drawCompareOverlay(docCtx, state.compare);
-  drawAnnotations();
+  repaintAll();
   const info = $('zoomInfo');
   if (info) info.textContent = Math.round(state.zoom * 100) + '%';
 }
