@@ -73,22 +73,41 @@ function zoomBy(f) {
   applyZoom();
 }
 
-// Ctrl+wheel zooms about the pointer: the document point under it stays under it.
+// Wheel steps that arrive within one frame, laid out together at the next frame: the zoom they
+// reach, the document they were made on, the pointer and the document point under it then.
+let wheelPending = null;
+
+// Ctrl+wheel zooms about the pointer: the document point under it stays under it. The sheet is laid
+// out and repainted once a frame however many steps arrive; state.zoom changes with the layout.
 function wheelZoom(e) {
   if (!e.ctrlKey || !state.doc) return;
   e.preventDefault();
-  const old = state.zoom;
-  const z = clamp(old * (e.deltaY < 0 ? WHEEL_STEP : 1 / WHEEL_STEP), ZOOM_MIN, ZOOM_MAX);
-  if (z === old) return;
+  const from = wheelPending ? wheelPending.zoom : state.zoom;
+  const z = clamp(from * (e.deltaY < 0 ? WHEEL_STEP : 1 / WHEEL_STEP), ZOOM_MIN, ZOOM_MAX);
+  if (z === from) return;
   const box = viewport.getBoundingClientRect();
   const px = e.clientX - box.left;
   const py = e.clientY - box.top;
-  const docX = (viewport.scrollLeft + px - stage.offsetLeft) / old;
-  const docY = (viewport.scrollTop + py - stage.offsetTop) / old;
-  state.zoom = z;
+  if (!wheelPending) {
+    wheelPending = {
+      doc: state.doc,
+      docX: (viewport.scrollLeft + px - stage.offsetLeft) / state.zoom,
+      docY: (viewport.scrollTop + py - stage.offsetTop) / state.zoom,
+    };
+    requestAnimationFrame(layOutWheelZoom);
+  }
+  Object.assign(wheelPending, { zoom: z, px, py });
+}
+
+function layOutWheelZoom() {
+  const w = wheelPending;
+  wheelPending = null;
+  // A document switched or closed meanwhile keeps its own zoom.
+  if (!w || w.doc !== state.doc) return;
+  state.zoom = w.zoom;
   applyZoom();
-  viewport.scrollLeft = stage.offsetLeft + docX * z - px;
-  viewport.scrollTop = stage.offsetTop + docY * z - py;
+  viewport.scrollLeft = stage.offsetLeft + w.docX * w.zoom - w.px;
+  viewport.scrollTop = stage.offsetTop + w.docY * w.zoom - w.py;
 }
 
 if (viewport) viewport.addEventListener('wheel', wheelZoom, { passive: false });
