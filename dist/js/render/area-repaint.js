@@ -46,18 +46,25 @@ function copyData(v) {
   return out;
 }
 
+// True when the data of a equals copy b. Runs over every mark on every repaint, so the common
+// cases (same value, lists of numbers) are taken first.
 function sameData(a, b) {
-  if (typeof a !== 'object' || a === null || typeof b !== 'object' || b === null) return a === b || (a !== a && b !== b);
+  if (a === b && (typeof a !== 'object' || a === null)) return true;
+  if (typeof a !== 'object' || a === null || typeof b !== 'object' || b === null) return a !== a && b !== b;
   if (Array.isArray(a)) {
     if (!Array.isArray(b) || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; i++) if (!sameData(a[i], b[i])) return false;
+    for (let i = 0; i < a.length; i++) {
+      const x = a[i], y = b[i];
+      if (x !== y && !sameData(x, y)) return false;
+    }
     return true;
   }
   if (Array.isArray(b)) return false;
   let keys = 0;
   for (const k in a) {
     keys++;
-    if (!sameData(a[k], b[k])) return false;
+    const x = a[k], y = b[k];
+    if (x !== y && !sameData(x, y)) return false;
   }
   for (const k in b) keys--;
   return keys === 0;
@@ -223,10 +230,27 @@ function deviceRect(b) {
 const rectUnion = (u, r) => ({ x0: Math.min(u.x0, r.x0), y0: Math.min(u.y0, r.y0), x1: Math.max(u.x1, r.x1), y1: Math.max(u.y1, r.y1) });
 const rectArea = (r) => (r.x1 - r.x0) * (r.y1 - r.y0);
 
+// Rectangles that overlap are merged, so the marks where they meet are painted once; the merge
+// is kept only while it adds little area that neither covered.
+function mergeOverlapping(rects) {
+  const out = [];
+  for (let r of rects) {
+    for (let i = 0; i < out.length; i++) {
+      const u = rectUnion(out[i], r);
+      if (!boxesMeet(out[i], r) || rectArea(u) > 1.5 * (rectArea(out[i]) + rectArea(r))) continue;
+      r = u;
+      out.splice(i, 1);
+      i = -1;
+    }
+    out.push(r);
+  }
+  return out;
+}
+
 // The rectangles to repaint for the boxes, or null when they cover too much of the canvas to be
 // worth it.
 function repaintRects(boxes) {
-  let rects = boxes.map(deviceRect).filter(Boolean);
+  let rects = mergeOverlapping(boxes.map(deviceRect).filter(Boolean));
   if (rects.length > AREA_RECTS_MAX) rects = [rects.reduce(rectUnion)];
   const area = rects.reduce((s, r) => s + rectArea(r), 0);
   return area > AREA_SHARE_MAX * annoCanvas.width * annoCanvas.height ? null : rects;
