@@ -8,6 +8,18 @@ function plainBound(text, size) {
   return String(text ?? '').length * size * GLYPH_EM_MAX;
 }
 
+// How many characters of t may separate words (every character the layout splits at, and more):
+// counted without building the words, as the hit test bounds every note on every press.
+function spacesIn(t) {
+  let n = 0;
+  for (let i = 0; i < t.length; i++) {
+    const c = t.charCodeAt(i);
+    if (c <= 32 || c === 0xa0 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) || c === 0x2028 || c === 0x2029
+      || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff) n++;
+  }
+  return n;
+}
+
 function richBound(a, size) {
   let chars = 0, atoms = 0, lines = 0;
   for (const line of richOf(a)) {
@@ -15,7 +27,7 @@ function richBound(a, size) {
     for (const r of Array.isArray(line) ? line : []) {
       const t = isFraction(r) ? `${r.fn ?? ''}${r.fd ?? ''}` : String(r.t ?? '');
       chars += t.length + 3; // room for a bullet or a fraction's margins
-      atoms += isFraction(r) ? 1 : t.split(/\s+/).length;
+      atoms += isFraction(r) ? 1 : spacesIn(t) + 1;
     }
   }
   return { w: Math.max(Number(a.w) || 0, chars * size * GLYPH_EM_MAX), h: (lines + atoms) * LINE_STEP * size };

@@ -268,10 +268,11 @@ function repaintChangedArea() {
   const rects = repaintRects(boxes);
   if (!rects) return false;
   ensureGrid();
-  const plans = rects.map((r) => planArea(r, looks.box));
+  const visible = layerVisibility();
+  const plans = rects.map((r) => planArea(r, looks.box, visible));
   if (plans.some((p) => rectArea(p.span) > AREA_SPARE_PIXELS_MAX)) return false;
   let clamped = false;
-  for (const e of shown.entries) if (e.clamped && layerVisible(e.mark)) clamped = true;
+  for (const e of shown.entries) if (e.clamped && visible(e.mark)) clamped = true;
   startMarksPass();
   for (const p of plans) repaintArea(p);
   hatchClamped = clamped;
@@ -283,10 +284,10 @@ function repaintChangedArea() {
 // The visible marks reaching into device rectangle r, in page order, and the span of the spare
 // canvas they are painted on: all that it paints, cut only where the screen canvas ends, because
 // a path cut by a canvas edge antialiases a little differently from one drawn whole.
-function planArea(r, looks) {
+function planArea(r, looks, visible) {
   const rs = renderScale();
   const area = { x0: r.x0 / rs, y0: r.y0 / rs, x1: r.x1 / rs, y1: r.y1 / rs };
-  const reaching = gridQuery(shown.grid, [area], []).filter((e) => layerVisible(e.mark)).sort((p, q) => p.pos - q.pos);
+  const reaching = gridQuery(shown.grid, [area], []).filter((e) => visible(e.mark)).sort((p, q) => p.pos - q.pos);
   const span = [looks, ...reaching.map((e) => e.box)].map(deviceRect).filter(Boolean).reduce(rectUnion, r);
   return { r, reaching, span };
 }

@@ -11,6 +11,17 @@ function layerVisible(a) {
   return !layer || !!layer.visible;
 }
 
+// layerVisible for a walk over many marks: the layer list is read once.
+function layerVisibility() {
+  const hidden = new Set();
+  const named = new Set();
+  for (const l of state.layers) {
+    if (!named.has(l.name) && !l.visible) hidden.add(l.name);
+    named.add(l.name);
+  }
+  return hidden.size ? (a) => !a.layer || !hidden.has(a.layer) : () => true;
+}
+
 // One damaged mark must never blank the rest of the repaint.
 function paintGuarded(ctx, a) {
   try {
@@ -25,7 +36,8 @@ function paintGuarded(ctx, a) {
 }
 
 function paintMarks(ctx, marks) {
-  for (const a of marks) if (layerVisible(a)) paintGuarded(ctx, a);
+  const visible = layerVisibility();
+  for (const a of marks) if (visible(a)) paintGuarded(ctx, a);
 }
 
 function clearToDocUnits(ctx, canvas, rs) {
