@@ -63,6 +63,11 @@ test('after edits, undo and redo the area repaint equals a full repaint byte for
     out.redo = check(() => redo());
     out.drawing = check(() => { state.drawing = { id: 'd', type: 'rect', color: '#43a047', stroke: 6, x1: 100, y1: 100, x2: 400, y2: 300, hatch: 'grid' }; });
     out.drawn = check(edit(() => { pageAnns().push(state.drawing); state.drawing = null; }));
+    // Closer in, where the backing scale is above one and marks reach past the canvas edges.
+    state.zoom = 1.7;
+    applyZoom();
+    out.zoomedEdit = check(edit(() => translateAnn(byId('h1'), 30, -20)));
+    out.zoomedUndo = check(() => undo());
     return out;
   });
   for (const [step, { inArea, differing }] of Object.entries(r)) {

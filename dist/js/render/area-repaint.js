@@ -4,7 +4,8 @@
 // hatch was clamped, the box of the looks over the marks, and a grid of the boxes. A repaint
 // compares the page with the record; the old and new boxes of what differs make the area (in
 // device pixels, widened for antialiasing), and the marks whose boxes meet it are painted again
-// in page order, clipped to it. Anything else that changes the picture repaints in full.
+// in page order on a spare canvas and copied into it. Anything else that changes the picture
+// (zoom, page, layers, calibration) repaints in full.
 
 // Device pixels of antialiasing and rounding round every box.
 const AREA_MARGIN_PX = 2;
