@@ -113,21 +113,26 @@ function matchShown(marks) {
   const prev = shown.entries;
   prev.forEach((e, i) => { e.pos = i; e.taken = false; });
   const next = new Array(marks.length);
-  let strays = 0;
   for (let i = 0; i < marks.length; i++) {
     const e = shown.byMark.get(marks[i]);
     if (e && !e.taken) {
       e.taken = true;
       next[i] = e;
-    } else {
-      strays++;
     }
   }
-  // Marks rebuilt by an undo or a redo are new objects: they are known again by their id.
-  const byId = new Map();
-  if (strays) {
-    for (const e of prev) if (!e.taken && typeof e.copy.id === 'string') byId.set(e.copy.id, byId.has(e.copy.id) ? null : e);
-  }
+  // Marks rebuilt by an undo or a redo are new objects: they are known again by their id, mostly
+  // found at the same place in the list.
+  let byId = null;
+  const knownById = (a, i) => {
+    if (typeof a.id !== 'string') return null;
+    const here = prev[i];
+    if (here && !here.taken && here.copy.id === a.id) return here;
+    if (!byId) {
+      byId = new Map();
+      for (const e of prev) if (!e.taken && typeof e.copy.id === 'string') byId.set(e.copy.id, byId.has(e.copy.id) ? null : e);
+    }
+    return byId.get(a.id);
+  };
   const gone = [];
   const fresh = [];
   const kept = [];
@@ -135,7 +140,7 @@ function matchShown(marks) {
     const a = marks[i];
     let e = next[i];
     if (!e) {
-      e = typeof a.id === 'string' ? byId.get(a.id) : null;
+      e = knownById(a, i);
       if (e && !e.taken) {
         e.taken = true;
         shown.byMark.delete(e.mark);
