@@ -54,6 +54,12 @@ function textWidth(ctx, font, text) {
   return w;
 }
 
+// Width of text in the font just set on ctx as `font`: from the measuring context for the screen,
+// where measuring right after setting a font on a painting context costs several times as much.
+function setFontWidth(ctx, font, text) {
+  return isScreenContext(ctx) ? textWidth(ctx, font, text) : ctx.measureText(text).width;
+}
+
 function richOf(a) {
   if (richHasText(a.rich)) return a.rich;
   const plain = (a.type === 'pin' ? a.comment : a.text) ?? '';
