@@ -126,3 +126,13 @@ test('the approx note follows the clamped hatches left on the sheet after an are
   assert.equal(r.left, false, 'with the last hatched shape gone the note hides');
   for (const s of r.steps) assert.deepEqual(s, { inArea: true, differing: 0 });
 });
+
+test('a canvas cleared by a resize at the same size is repainted in full', async () => {
+  const page = await busySheet();
+  const r = await page.evaluate(() => {
+    state.zoom = 0.5;
+    applyZoom();
+    return check(() => { annoCanvas.width = annoCanvas.width; pageAnns()[0].color = '#000000'; });
+  });
+  assert.deepEqual(r, { inArea: false, differing: 0 });
+});

@@ -266,6 +266,9 @@ function repaintRects(boxes) {
 // bounded (the caller then repaints in full).
 function repaintChangedArea() {
   if (!shown || !sameInputs(shown.inputs, paintInputs())) return false;
+  // Every repaint leaves the canvas scaled to document units (kept in single precision); a canvas
+  // resized since was cleared and reset.
+  if (Math.abs(annoCtx.getTransform().a / renderScale() - 1) > 1e-6) return false;
   const { gone, fresh } = matchShown(pageAnns());
   const looks = paintedBox(paintLooks);
   const boxes = [shown.looks, looks.box];
