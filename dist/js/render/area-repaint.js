@@ -113,12 +113,21 @@ function matchShown(marks) {
   const prev = shown.entries;
   prev.forEach((e, i) => { e.pos = i; e.taken = false; });
   const next = new Array(marks.length);
+  // The same object is looked for where it was, shifted by the marks added or removed before it,
+  // and only then anywhere.
+  let shift = 0;
+  let byMark = null;
   for (let i = 0; i < marks.length; i++) {
-    const e = shown.byMark.get(marks[i]);
-    if (e && !e.taken) {
-      e.taken = true;
-      next[i] = e;
+    const a = marks[i];
+    let e = prev[i + shift];
+    if (!e || e.taken || e.mark !== a) {
+      if (!byMark) byMark = new Map(prev.map((p) => [p.mark, p]));
+      e = byMark.get(a);
+      if (!e || e.taken) continue;
+      shift = e.pos - i;
     }
+    e.taken = true;
+    next[i] = e;
   }
   // Marks rebuilt by an undo or a redo are new objects: they are known again by their id, mostly
   // found at the same place in the list.
@@ -143,14 +152,12 @@ function matchShown(marks) {
       e = knownById(a, i);
       if (e && !e.taken) {
         e.taken = true;
-        shown.byMark.delete(e.mark);
         e.mark = a;
       } else {
         e = { mark: a, copy: copyData(a), box: undefined, clamped: false, cells: null };
         fresh.push(e);
       }
       next[i] = e;
-      shown.byMark.set(a, e);
       if (!e.taken) continue;
     }
     if (!sameData(a, e.copy)) {
@@ -166,7 +173,6 @@ function matchShown(marks) {
     if (e.taken) continue;
     gone.push({ copy: e.copy, box: e.box });
     if (shown.grid) gridRemove(shown.grid, e);
-    if (shown.byMark.get(e.mark) === e) shown.byMark.delete(e.mark);
   }
   // Unchanged marks that changed places in the stacking order are painted afresh where they lie.
   const order = kept.map((e) => e.pos);
@@ -183,7 +189,7 @@ function matchShown(marks) {
 function recordShown() {
   const inputs = paintInputs();
   if (!shown || shown.inputs.doc !== inputs.doc || shown.inputs.page !== inputs.page) {
-    shown = { inputs, entries: [], byMark: new Map(), looks: null, grid: null };
+    shown = { inputs, entries: [], looks: null, grid: null };
   } else if (shown.inputs.calib !== inputs.calib) {
     // Measurement labels read differently: every box is found again.
     shown.grid = null;
@@ -195,11 +201,16 @@ function recordShown() {
   matchShown(pageAnns());
 }
 
+// The record of mark a of the page, if it was painted.
+function shownEntry(a) {
+  const e = shown ? shown.entries[pageAnns().indexOf(a)] : null;
+  return e && e.mark === a ? e : null;
+}
+
 // Records marks repainted where they now are by a pointer move.
 function recordRepainted(marks) {
-  if (!shown) return;
   for (const a of marks) {
-    const e = shown.byMark.get(a);
+    const e = shownEntry(a);
     if (!e) continue;
     forgetBox(e);
     e.copy = copyData(a);
