@@ -1,8 +1,10 @@
 // Repaints of the markup canvas: 1 000, 5 000 and 10 000 seeded mixed marks on a 4000 × 3000 sheet
 // at fit zoom, device pixel ratio 1 and 2, in headless Chromium. Targets: 10 000 marks under one
 // 60 Hz frame (16.7 ms median), 1 000 under 2 ms.
-//  - full repaint: the drawAnnotations call; "rasterised" adds a pixel read-back, which waits for
-//    the canvas to draw;
+//  - full repaint: the repaintAll call (zoom, paging); "rasterised" adds a pixel read-back, which
+//    waits for the canvas to draw;
+//  - repaint after an edit of one mark, and after an undo of it, rasterised (target: one 60 Hz
+//    frame at 10 000 marks); the first edit after opening also finds every mark's box;
 //  - one plain line a mark: the browser alone stroking one short line per mark, the least any
 //    full repaint can cost;
 //  - pointer moves, rasterised: a mark drawn over the unchanged marks, and one mark dragged;
@@ -53,17 +55,37 @@ function measure({ counts, runs }) {
     state.pages = { 1: list };
     const calls = [];
     const flushed = [];
-    drawAnnotations();
+    repaintAll();
     for (let r = 0; r < runs; r++) {
       let t = performance.now();
-      drawAnnotations();
+      repaintAll();
       calls.push(performance.now() - t);
       t = performance.now();
-      drawAnnotations();
+      repaintAll();
       annoCtx.getImageData(0, 0, 1, 1); // waits until the drawing is rasterised
       flushed.push(performance.now() - t);
     }
     const row = { n, repaint: median(calls), rastered: median(flushed) };
+    // An edit of the middle mark and its undo, as the page does them; only the repaint is timed.
+    const rastered = (fn) => {
+      const t = performance.now();
+      fn();
+      annoCtx.getImageData(0, 0, 1, 1);
+      return performance.now() - t;
+    };
+    const edits = [], undos = [];
+    for (let r = 0; r <= runs; r++) {
+      snapshot();
+      translateAnn(state.pages[1][n >> 1], 9, 4);
+      const edit = rastered(drawAnnotations);
+      if (r === 0) row.firstEdit = edit; else edits.push(edit);
+      state.redoStack.push(snapPayload());
+      snapApply(state.undoStack.pop());
+      undos.push(rastered(drawAnnotations));
+    }
+    row.edit = median(edits);
+    row.undo = median(undos);
+    const current = state.pages[1]; // rebuilt by the undo
     // Pointer moves, rasterised: a rectangle drawn over the marks, then the middle mark dragged.
     const moveTimes = (step) => {
       const times = [];
@@ -79,7 +101,7 @@ function measure({ counts, runs }) {
     state.drawing = { id: 'draft', type: 'rect', color: '#1e88e5', stroke: 4, x1: 500, y1: 400, x2: 900, y2: 700 };
     row.drawing = moveTimes(() => { state.drawing.x2 += 7; repaintOverMarks(); });
     state.drawing = null;
-    state.selected = list[list.length >> 1];
+    state.selected = current[current.length >> 1];
     row.dragging = moveTimes(() => { translateAnn(state.selected, 7, 3); repaintOverMarks([state.selected]); });
     state.selected = null;
     // The browser's own cost of the least a mark can be: one short line each, nothing of ours.
@@ -89,7 +111,7 @@ function measure({ counts, runs }) {
       annoCtx.clearRect(0, 0, W, H);
       annoCtx.strokeStyle = '#e53935';
       annoCtx.lineWidth = 4;
-      for (const a of list) {
+      for (const a of current) {
         const x = a.x ?? a.x1 ?? a.points[0], y = a.y ?? a.y1 ?? a.points[1];
         annoCtx.beginPath();
         annoCtx.moveTo(x, y);
@@ -127,9 +149,13 @@ try {
       const target = r.n === 10000 ? 16.7 : r.n === 1000 ? 2 : null;
       const verdict = (ms) => (target === null ? '' : ` (target ${target} ms: ${ms <= target ? 'met' : 'MISSED'})`);
       const hit = r.hitTest === undefined ? '' : `; hitTest ${r.hitTest.toFixed(2)} ms`;
+      const frame = (ms) => (r.n === 10000 ? ` (target 16.7 ms: ${ms <= 16.7 ? 'met' : 'MISSED'})` : '');
       console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: full repaint ${r.repaint.toFixed(1)} ms${verdict(r.repaint)}, `
-        + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms; pointer move `
+        + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms `
+        + `(rasterised ${(r.rastered / r.lines).toFixed(1)} × that; target 8 ×); pointer move `
         + `drawing ${r.drawing.toFixed(2)} ms${verdict(r.drawing)}, dragging ${r.dragging.toFixed(2)} ms${verdict(r.dragging)}${hit}`);
+      console.log(`      repaint after a one-mark edit ${r.edit.toFixed(2)} ms${frame(r.edit)}, after its undo ${r.undo.toFixed(2)} ms${frame(r.undo)}; `
+        + `first edit after opening ${r.firstEdit.toFixed(1)} ms`);
     }
     await context.close();
   }

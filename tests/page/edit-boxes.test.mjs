@@ -83,6 +83,14 @@ const HIT_CASES = [
     probes: [[1, 600, 725, 'w'], [1, 600, 740, null]],
   },
   {
+    name: 'a stroke between far points along its middle; a note wrapped at non-breaking spaces on its last line',
+    marks: [
+      { id: 'pn', type: 'pen', points: [100, 600, 900, 620], stroke: 2 },
+      { id: 'n', type: 'text', x: 950, y: 300, size: 24, w: 60, text: 'aaaa\u00a0bbbb\u00a0cccc\u00a0dddd\u00a0eeee\u00a0ffff' },
+    ],
+    probes: [[1, 500, 612, 'pn'], [1, 500, 640, null], [1, 960, 300 + 5.5 * 30, 'n']],
+  },
+  {
     name: 'a polygon wherever the painter fills it',
     marks: [{ id: 's', type: 'poly', points: [500, 100, 560, 280, 410, 170, 590, 170, 440, 280] }],
     probes: [[1, 500, 200, 's'], [1, 500, 300, null]],

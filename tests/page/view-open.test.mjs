@@ -327,3 +327,29 @@ test('turning the page turns each page\'s marks about its own page, also pages n
   assert.deepEqual(marks.page2, [800, 400]);
   assert.deepEqual(marks.turned, { 2: [['c2', 400, 200], ['k2', 700, 50]], 3: [['c3', 792, 612]] });
 });
+
+test('Ctrl+wheel steps within one frame are laid out once, about the same point', async () => {
+  const page = await session.open();
+  await openFile(page, 'photo.png', 'image/png', makePng('2000x1500'));
+  const r = await page.evaluate(async () => {
+    state.zoom = 1;
+    applyZoom();
+    viewport.scrollLeft = 0;
+    viewport.scrollTop = 0;
+    const box = viewport.getBoundingClientRect();
+    const at = { clientX: box.left + 300, clientY: box.top + 200 };
+    const under = () => [(viewport.scrollLeft + 300 - stage.offsetLeft) / state.zoom, (viewport.scrollTop + 200 - stage.offsetTop) / state.zoom];
+    const before = under();
+    const laidOut = applyZoom;
+    let layouts = 0;
+    window.applyZoom = () => { layouts++; laidOut(); };
+    for (let i = 0; i < 3; i++) viewport.dispatchEvent(new WheelEvent('wheel', { ...at, ctrlKey: true, deltaY: -100, cancelable: true }));
+    const zoomBeforeFrame = state.zoom;
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    return { zoomBeforeFrame, zoom: state.zoom, layouts, before, after: under() };
+  });
+  assert.equal(r.zoomBeforeFrame, 1, 'the zoom changes with the layout, at the next frame');
+  assert.ok(Math.abs(r.zoom - 1.15 ** 3) < 1e-9, `three steps: ${r.zoom}`);
+  assert.equal(r.layouts, 1);
+  assert.ok(Math.abs(r.after[0] - r.before[0]) < 2 && Math.abs(r.after[1] - r.before[1]) < 2, `${r.before} stays under the pointer, got ${r.after}`);
+});

@@ -5,12 +5,18 @@ function hitTol() {
   return Math.max(8 / state.zoom, 6);
 }
 
+// Square roots rather than Math.hypot, which costs several times as much: the walk over every
+// mark's segments on a press is the hit test's hot path.
 function segDist(px, py, x1, y1, x2, y2) {
   const dx = x2 - x1, dy = y2 - y1;
   const len2 = dx * dx + dy * dy;
-  if (!len2) return Math.hypot(px - x1, py - y1);
-  const t = Math.max(0, Math.min(1, ((px - x1) * dx + (py - y1) * dy) / len2));
-  return Math.hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+  let ex = px - x1, ey = py - y1;
+  if (len2) {
+    const t = Math.max(0, Math.min(1, (ex * dx + ey * dy) / len2));
+    ex -= t * dx;
+    ey -= t * dy;
+  }
+  return Math.sqrt(ex * ex + ey * ey);
 }
 
 const inBox = (b, x, y) => !!b && x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h;
@@ -18,8 +24,23 @@ const inBox = (b, x, y) => !!b && x >= b.x && x <= b.x + b.w && y >= b.y && y <=
 // Point lists stay flat (x0, y0, x1, y1, …): the hit test walks every mark on every press.
 const pointCountOf = (p) => (Array.isArray(p) ? p.length >> 1 : 0);
 
+// True when no point of the list lies within `reach` of (x, y) on either axis side: then no
+// segment does either.
+function pointsFarFrom(p, n, x, y, reach) {
+  let left = true, right = true, above = true, below = true;
+  for (let i = 0; i < 2 * n; i += 2) {
+    left = left && p[i] < x - reach;
+    right = right && p[i] > x + reach;
+    above = above && p[i + 1] < y - reach;
+    below = below && p[i + 1] > y + reach;
+    if (!(left || right || above || below)) return false;
+  }
+  return true;
+}
+
 function nearPolyline(p, x, y, reach, closed) {
   const n = pointCountOf(p);
+  if (pointsFarFrom(p, n, x, y, reach)) return false;
   if (n === 1) return Math.hypot(x - p[0], y - p[1]) <= reach;
   const segs = closed ? n : n - 1;
   for (let i = 0; i < segs; i++) {
@@ -113,12 +134,14 @@ function farFromBox(a, x, y, tol) {
 }
 
 const BOX_HIT_TYPES = new Set(['line', 'arrow', 'rect', 'ellipse', 'zone', 'area', 'image']);
+// Types whose test takes the point into the mark's own unturned frame.
+const OWN_FRAME_TESTS = new Set(['stamp', 'rect', 'cloud', 'ellipse', 'zone', 'area', 'image']);
 
 function hitsAnn(a, x, y, tol) {
   if (BOX_HIT_TYPES.has(a.type) && farFromBox(a, x, y, tol)) return false;
   const band = reachBand(a, tol);
   if (band && (y < band.top || y > band.bottom)) return false;
-  const L = toLocal(a, x, y);
+  const L = OWN_FRAME_TESTS.has(a.type) ? toLocal(a, x, y) : null;
   const sw = Number(a.stroke) || 0;
   switch (a.type) {
     case 'line': case 'arrow':
@@ -140,7 +163,8 @@ function hitsAnn(a, x, y, tol) {
     case 'zone': case 'area': case 'image':
       return inBox(growBox(cornerBox(a), tol), L.x, L.y);
     case 'poly': case 'areapoly':
-      return pointCountOf(a.points) > 0 && (insidePolygon(a.points, x, y) || nearPolyline(a.points, x, y, tol, true));
+      return pointCountOf(a.points) > 0 && !pointsFarFrom(a.points, pointCountOf(a.points), x, y, tol)
+        && (insidePolygon(a.points, x, y) || nearPolyline(a.points, x, y, tol, true));
     case 'dim':
       return hitsDim(a, x, y, tol);
     case 'text':
@@ -153,9 +177,10 @@ function hitsAnn(a, x, y, tol) {
 function hitTest(x, y) {
   const anns = pageAnns();
   const tol = hitTol();
+  const visible = layerVisibility();
   for (let i = anns.length - 1; i >= 0; i--) {
     const a = anns[i];
-    if (layerVisible(a) && hitsAnn(a, x, y, tol)) return a;
+    if (visible(a) && hitsAnn(a, x, y, tol)) return a;
   }
   return null;
 }

@@ -20,7 +20,7 @@ function assetImage(id) {
     const asset = Object.hasOwn(state.assets, id) ? state.assets[id] : null;
     if (!asset) return null;
     const img = new Image();
-    img.addEventListener('load', () => drawAnnotations());
+    img.addEventListener('load', () => repaintAll());
     img.src = 'data:' + asset.mime + ';base64,' + asset.b64;
     assetImgCache[id] = img;
   }

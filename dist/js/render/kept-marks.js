@@ -6,11 +6,6 @@
 // Two spare canvases of this many device pixels cost about 128 MB; past it, moves repaint in full.
 const KEPT_PIXELS_MAX = 32000000;
 let keptMarks = null;
-const keptContexts = new WeakSet();
-
-function isScreenContext(ctx) {
-  return ctx === annoCtx || keptContexts.has(ctx);
-}
 
 function dropKeptMarks() {
   if (!keptMarks) return;
@@ -23,7 +18,7 @@ function keptLayer(marks, rs) {
   canvas.width = annoCanvas.width;
   canvas.height = annoCanvas.height;
   const ctx = canvas.getContext('2d');
-  keptContexts.add(ctx);
+  screenContexts.add(ctx);
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
   paintMarks(ctx, marks);
   return canvas;
@@ -84,5 +79,6 @@ function repaintOverMarks(moving = []) {
   hatchClamped = keptMarks.clamped;
   paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
   if (keptMarks.over) copyLayer(keptMarks.over, rs);
+  recordRepainted(moving);
   paintOverMarks();
 }

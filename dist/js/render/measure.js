@@ -57,8 +57,9 @@ function polyAreaPx(points) {
 // A label centred on (cx, cy) on a white plate.
 function drawCenterLabel(ctx, label, cx, cy, size) {
   ctx.save();
-  ctx.font = fontText(size, 600);
-  const w = ctx.measureText(label).width;
+  const font = fontText(size, 600);
+  ctx.font = font;
+  const w = setFontWidth(ctx, font, label);
   ctx.fillStyle = LABEL_PLATE;
   ctx.fillRect(cx - w / 2 - 4, cy - 0.65 * size - 3, w + 8, 1.3 * size + 6);
   ctx.fillStyle = '#111';

@@ -23,10 +23,11 @@ function paintDimension(ctx, a) {
   const lines = String(a.text).split('\n');
   ctx.translate(g.tx, g.ty);
   ctx.rotate(g.ang);
-  ctx.font = fontText(size, 600);
+  const font = fontText(size, 600);
+  ctx.font = font;
   ctx.textAlign = 'center';
   ctx.textBaseline = 'middle';
-  const w = Math.max(...lines.map((l) => ctx.measureText(l).width));
+  const w = Math.max(...lines.map((l) => setFontWidth(ctx, font, l)));
   ctx.fillStyle = 'rgba(255,255,255,0.95)';
   ctx.fillRect(-w / 2 - 5, -0.6 * size - 3, w + 10, (lines.length - 1) * step + step + 6);
   ctx.fillStyle = a.color;
@@ -82,8 +83,9 @@ function paintRoute(ctx, a) {
   const size = sizeOf(a);
   const left = pts[2 * n - 2] + 10;
   const top = pts[2 * n - 1] - 0.6 * size;
-  ctx.font = fontText(size, 600);
-  const w = ctx.measureText(label).width;
+  const font = fontText(size, 600);
+  ctx.font = font;
+  const w = setFontWidth(ctx, font, label);
   ctx.fillStyle = TEXT_PLATE;
   ctx.fillRect(left - 4, top - 3, w + 8, 1.2 * size + 6);
   ctx.fillStyle = a.color;

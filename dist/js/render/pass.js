@@ -11,6 +11,17 @@ function layerVisible(a) {
   return !layer || !!layer.visible;
 }
 
+// layerVisible for a walk over many marks: the layer list is read once.
+function layerVisibility() {
+  const hidden = new Set();
+  const named = new Set();
+  for (const l of state.layers) {
+    if (!named.has(l.name) && !l.visible) hidden.add(l.name);
+    named.add(l.name);
+  }
+  return hidden.size ? (a) => !a.layer || !hidden.has(a.layer) : () => true;
+}
+
 // One damaged mark must never blank the rest of the repaint.
 function paintGuarded(ctx, a) {
   try {
@@ -25,7 +36,8 @@ function paintGuarded(ctx, a) {
 }
 
 function paintMarks(ctx, marks) {
-  for (const a of marks) if (layerVisible(a)) paintGuarded(ctx, a);
+  const visible = layerVisibility();
+  for (const a of marks) if (visible(a)) paintGuarded(ctx, a);
 }
 
 function clearToDocUnits(ctx, canvas, rs) {
@@ -40,28 +52,44 @@ function startMarksPass() {
   screenWidths.clear();
 }
 
+// The repaint after any change: only the area where the marks or the looks over them changed
+// when that can be bounded, else the whole canvas.
 function drawAnnotations() {
+  if (!annoCtx) return;
+  dropKeptMarks();
+  if (!repaintChangedArea()) repaintAll();
+}
+
+// Clears and repaints the whole markup canvas, as after a zoom, a page turn or a layer switch.
+function repaintAll() {
   if (!annoCtx) return;
   dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
   startMarksPass();
   paintMarks(annoCtx, pageAnns());
+  recordShown();
   paintOverMarks();
 }
 
-// What is drawn over the marks: the mark being drawn, the selection looks, the drafts and the
-// panels that follow the selection.
-function paintOverMarks() {
-  if (state.drawing) paintGuarded(annoCtx, state.drawing);
-  if (state.selected && layerVisible(state.selected)) drawSelection(annoCtx, state.selected);
-  drawMultiSelection(annoCtx);
+// What is painted over the marks: the mark being drawn, the selection looks and the drafts.
+function paintLooks(ctx) {
+  if (state.drawing) paintGuarded(ctx, state.drawing);
+  if (state.selected && layerVisible(state.selected)) drawSelection(ctx, state.selected);
+  drawMultiSelection(ctx);
+  if (state.polyDraft) drawPolyDraft(ctx, state.polyDraft, state.polyCursor);
+  if (state.marquee) drawMarquee(ctx, state.marquee);
+}
+
+// Paints the looks over the marks (unless `paint` is false: already painted), records where they
+// landed (`box` when already known) and refreshes the panels that follow the selection.
+function paintOverMarks(box, paint = true) {
+  if (paint) paintLooks(annoCtx);
+  recordLooks(box !== undefined ? box : paintedBox(paintLooks).box);
   syncEllipseShadeBtn();
   syncShapeStyleBar();
   renderProps();
   const note = $('hatchClampNote');
   if (note) note.style.display = hatchClamped ? '' : 'none';
-  if (state.polyDraft) drawPolyDraft(annoCtx, state.polyDraft, state.polyCursor);
-  if (state.marquee) drawMarquee(annoCtx, state.marquee);
 }
 
 function drawMultiSelection(ctx) {

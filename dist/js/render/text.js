@@ -16,17 +16,47 @@ function fontText(size, weight, italic) {
 // Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
 // afresh, so fonts that finish loading later are picked up).
 const screenWidths = new Map();
+// Contexts besides the markup canvas's own that measure as it does (kept layers, the bounds
+// surface), so they share those widths.
+const screenContexts = new WeakSet();
+
+function isScreenContext(ctx) {
+  return ctx === annoCtx || screenContexts.has(ctx);
+}
+
+// The screen's widths come from a context kept for measuring only: its font is set only when it
+// changes, where measuring through a painting context would save, set and restore its state.
+let widthCtx = null;
+let widthFont = '';
+
+function screenWidth(font, text) {
+  if (!widthCtx) widthCtx = document.createElement('canvas').getContext('2d');
+  if (font !== widthFont) widthCtx.font = widthFont = font;
+  return widthCtx.measureText(text).width;
+}
 
 // Width of text in a font, measured through the surface without leaving the font set on it.
 function textWidth(ctx, font, text) {
-  const key = isScreenContext(ctx) ? font + '\n' + text : null;
-  if (key !== null && screenWidths.has(key)) return screenWidths.get(key);
-  ctx.save();
-  ctx.font = font;
-  const w = ctx.measureText(text).width;
-  ctx.restore();
-  if (key !== null) screenWidths.set(key, w);
+  if (!isScreenContext(ctx)) {
+    ctx.save();
+    ctx.font = font;
+    const w = ctx.measureText(text).width;
+    ctx.restore();
+    return w;
+  }
+  const key = font + '\n' + text;
+  let w = screenWidths.get(key);
+  if (w === undefined) {
+    w = screenWidth(font, text);
+    screenWidths.set(key, w);
+  }
   return w;
+}
+
+// Width of text in the font just set on ctx as `font`: from the measuring context for the screen,
+// where measuring right after setting a font on a painting context costs several times as much.
+function setFontWidth(ctx, font, text) {
+  return isScreenContext(ctx) ? textWidth(ctx, font, text) : ctx.measureText(text).width;
 }
 
 function richOf(a) {

@@ -55,7 +55,7 @@ function applyZoom() {
   docCtx.fillRect(0, 0, state.docW, state.docH);
   if (doc._pageBitmap) docCtx.drawImage(doc._pageBitmap, 0, 0);
   if (state.compare) drawCompareOverlay(docCtx, state.compare);
-  drawAnnotations();
+  repaintAll();
   const info = $('zoomInfo');
   if (info) info.textContent = Math.round(state.zoom * 100) + '%';
 }
@@ -73,24 +73,39 @@ function zoomBy(f) {
   applyZoom();
 }
 
-// Ctrl+wheel zooms about the pointer, on up or down only: the document point under it stays
-// under it. The point is read from where the canvas is on screen, so nothing above the viewport
-// (the tab strip) can shift it.
+// Wheel steps that arrive within one frame, laid out together at the next frame: the zoom they
+// reach, the document they were made on, the document point under the pointer and the pointer.
+let wheelPending = null;
+
+// Ctrl+wheel zooms about the pointer, on up or down only: the document point under it stays under
+// it. The point is read from where the canvas is on screen, so nothing above the viewport (the tab
+// strip) can shift it. The sheet is laid out and repainted once a frame however many steps arrive;
+// state.zoom changes with the layout.
 function wheelZoom(e) {
   if (!e.ctrlKey || !state.doc) return;
   e.preventDefault();
   if (!e.deltaY) return;
-  const old = state.zoom;
-  const z = clamp(old * (e.deltaY < 0 ? WHEEL_STEP : 1 / WHEEL_STEP), ZOOM_MIN, ZOOM_MAX);
-  if (z === old) return;
-  const before = docCanvas.getBoundingClientRect();
-  const docX = (e.clientX - before.left) / old;
-  const docY = (e.clientY - before.top) / old;
-  state.zoom = z;
+  const from = wheelPending ? wheelPending.zoom : state.zoom;
+  const z = clamp(from * (e.deltaY < 0 ? WHEEL_STEP : 1 / WHEEL_STEP), ZOOM_MIN, ZOOM_MAX);
+  if (z === from) return;
+  if (!wheelPending) {
+    const at = docCanvas.getBoundingClientRect();
+    wheelPending = { doc: state.doc, docX: (e.clientX - at.left) / state.zoom, docY: (e.clientY - at.top) / state.zoom };
+    requestAnimationFrame(layOutWheelZoom);
+  }
+  Object.assign(wheelPending, { zoom: z, clientX: e.clientX, clientY: e.clientY });
+}
+
+function layOutWheelZoom() {
+  const w = wheelPending;
+  wheelPending = null;
+  // A document switched or closed meanwhile keeps its own zoom.
+  if (!w || w.doc !== state.doc) return;
+  state.zoom = w.zoom;
   applyZoom();
   const after = docCanvas.getBoundingClientRect();
-  viewport.scrollLeft += after.left + docX * z - e.clientX;
-  viewport.scrollTop += after.top + docY * z - e.clientY;
+  viewport.scrollLeft += after.left + w.docX * w.zoom - w.clientX;
+  viewport.scrollTop += after.top + w.docY * w.zoom - w.clientY;
 }
 
 if (viewport) viewport.addEventListener('wheel', wheelZoom, { passive: false });
