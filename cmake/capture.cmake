@@ -10,8 +10,8 @@ add_library(zentrel_capture STATIC
   src/core/capture_picture.cpp
   src/core/clipboard_bitmaps.cpp
   src/core/png_encode.cpp
-  src/platform/gtk/x11_clipboard.cpp
-  src/platform/gtk/x11_display.cpp
+  src/platform/x11/clipboard.cpp
+  src/platform/x11/display.cpp
   src/region_snip.cpp
   src/screengrab.cpp
   src/snipwin.cpp

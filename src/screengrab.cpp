@@ -10,8 +10,8 @@
 
 #include "core/clipboard_bitmaps.hpp"
 #include "core/png_encode.hpp"
-#include "platform/gtk/x11_clipboard.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/clipboard.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 

@@ -13,7 +13,7 @@
 #include "core/capture_overlay.hpp"
 #include "core/capture_picture.hpp"
 #include "core/png_encode.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 #include "screengrab.hpp"
 
 // Windows keeps the overlay out of screen captures through its window display affinity and measures

@@ -1,4 +1,4 @@
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 
 #include <map>
 #include <mutex>

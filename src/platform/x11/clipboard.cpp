@@ -1,4 +1,4 @@
-#include "platform/gtk/x11_clipboard.hpp"
+#include "platform/x11/clipboard.hpp"
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 
