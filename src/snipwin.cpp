@@ -44,13 +44,13 @@ class Overlay {
       : host_(host), picture_(std::move(picture)), left_(left), top_(top), width_(width), height_(height) {}
   ~Overlay();
 
-  // Shows the overlay; answers the failure message when it cannot.
-  std::optional<std::string> open();
+  // Shows the overlay, or answers why it cannot.
+  Result<void> open();
   // Handles input until the overlay closes.
   void run();
 
  private:
-  std::optional<std::string> upload_frozen_picture(Visual* visual, int depth);
+  Result<void> upload_frozen_picture(Visual* visual, int depth);
   void take_input();
   void handle(XEvent& event);
   void finish_drag();
@@ -86,8 +86,8 @@ Overlay::~Overlay() {
   XSync(d, False);
 }
 
-std::optional<std::string> Overlay::open() {
-  if (!x_.ok()) return "could not open the display";
+Result<void> Overlay::open() {
+  if (!x_.ok()) return Result<void>::failure("could not open the display");
   Display* d = x_.get();
   const int screen = DefaultScreen(d);
   Visual* visual = DefaultVisual(d, screen);
@@ -102,17 +102,19 @@ std::optional<std::string> Overlay::open() {
   window_ = XCreateWindow(d, x_.root(), left_, top_, width_, height_, 0, depth, InputOutput, visual,
                           CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
   if (int code = x_.take_error(); code != 0 || !window_) {
-    return "could not create the overlay: " + x_error_text(d, code);
+    return Result<void>::failure("could not create the overlay: " + x_error_text(d, code));
   }
   XStoreName(d, window_, "Choose an area");
   gc_ = XCreateGC(d, window_, 0, nullptr);
 
-  if (auto failure = upload_frozen_picture(visual, depth)) return "image buffer: " + *failure;
+  if (auto uploaded = upload_frozen_picture(visual, depth); !uploaded) {
+    return Result<void>::failure("image buffer: " + uploaded.error());
+  }
   back_ = XCreatePixmap(d, window_, width_, height_, depth);
   XRenderPictFormat* format = XRenderFindVisualFormat(d, visual);
   if (format) back_picture_ = XRenderCreatePicture(d, back_, format, 0, nullptr);
   if (int code = x_.take_error(); code != 0 || !back_picture_) {
-    return "image buffer: " + x_error_text(d, code);
+    return Result<void>::failure("image buffer: " + x_error_text(d, code));
   }
 
   XMapRaised(d, window_);
@@ -130,10 +132,10 @@ std::optional<std::string> Overlay::open() {
   host_.log("  rs  | overlay window " + std::to_string(x) + "," + std::to_string(y) + " " +
             std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  (asked " + std::to_string(left_) +
             "," + std::to_string(top_) + " " + std::to_string(width_) + "x" + std::to_string(height_) + ")");
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int depth) {
+Result<void> Overlay::upload_frozen_picture(Visual* visual, int depth) {
   Display* d = x_.get();
   frozen_ = XCreatePixmap(d, window_, width_, height_, depth);
   const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
@@ -143,12 +145,12 @@ std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int de
   for (int32_t row = 0; row < height_; row += kUploadRows) {
     const int32_t rows = std::min(kUploadRows, height_ - row);
     auto* strip = static_cast<char*>(std::malloc(static_cast<size_t>(width_) * rows * 4));
-    if (!strip) return "not enough memory";
+    if (!strip) return Result<void>::failure("not enough memory");
     XImage* image = XCreateImage(d, visual, depth, ZPixmap, 0, strip, width_, rows, 32, width_ * 4);
     if (!image || image->bits_per_pixel != 32) {
       if (image) XDestroyImage(image);
       else std::free(strip);
-      return "the display's pixel format is not supported";
+      return Result<void>::failure("the display's pixel format is not supported");
     }
     image->byte_order = LSBFirst;  // as filled below; Xlib reorders for the server when it differs
     rgb_to_screen_pixels(picture_.data() + static_cast<size_t>(width_) * 3 * row, width_, rows, layout,
@@ -156,8 +158,8 @@ std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int de
     XPutImage(d, frozen_, gc_, image, 0, 0, 0, row, width_, rows);
     XDestroyImage(image);  // frees the strip too
   }
-  if (int code = x_.take_error(); code != 0) return x_error_text(d, code);
-  return std::nullopt;
+  if (int code = x_.take_error(); code != 0) return Result<void>::failure(x_error_text(d, code));
+  return {};
 }
 
 // Focus and both grabs. A grab can be refused for a moment while the snip key that started us is still
@@ -272,15 +274,15 @@ void Overlay::paint() {
 
 void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
                       int32_t height) {
-  std::optional<std::string> failure;
+  Result<void> opened;
   {
     Overlay overlay(host, std::move(rgb), left, top, width, height);
-    failure = overlay.open();
-    if (!failure) overlay.run();
+    opened = overlay.open();
+    if (opened) overlay.run();
   }
-  if (failure) {
-    host.log("  ERR | overlay: " + *failure);
-    host.send_snip_copied(*failure);
+  if (!opened) {
+    host.log("  ERR | overlay: " + opened.error());
+    host.send_snip_copied(opened.error());
   } else {
     host.log("  rs  | overlay closed");
   }
@@ -297,8 +299,8 @@ void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& pic
   };
   const auto png = encode_png(*crop, box.width(), box.height());
   if (!png.ok()) return report_failure("The screen picture could not be prepared: " + png.error());
-  if (auto error = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value())) {
-    return report_failure(*error);
+  if (auto put = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value()); !put) {
+    return report_failure(put.error());
   }
   host.log("  rs  | copied " + std::to_string(box.width()) + "x" + std::to_string(box.height()) + " from (" +
            std::to_string(box.left) + "," + std::to_string(box.top) + ")");

@@ -67,23 +67,24 @@ mode_t default_mode() {
 
 }  // namespace
 
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+Result<void> replace_file(const std::string& path, std::string_view bytes) {
+  const auto fail_with = [](int err) { return Result<void>::failure(os_error_text(err)); };
   const auto target = real_target(path);
-  if (!target) return os_error_text(errno);
+  if (!target) return fail_with(errno);
   const std::string folder = folder_of(*target);
 
   struct stat st {};
   const bool existed = ::stat(target->c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return os_error_text(EISDIR);
+  if (existed && S_ISDIR(st.st_mode)) return fail_with(EISDIR);
   const mode_t mode = existed ? (st.st_mode & 07777) : default_mode();
 
   std::string tmp = folder + "/.zentrel-save-XXXXXX";
   const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return os_error_text(errno);
+  if (fd < 0) return fail_with(errno);
   const auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    return os_error_text(err);
+    return fail_with(err);
   };
   if (!write_all(fd, bytes)) return fail(errno);
   if (::fchmod(fd, mode) != 0) return fail(errno);
@@ -91,12 +92,12 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    return os_error_text(err);
+    return fail_with(err);
   }
   if (::rename(tmp.c_str(), target->c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    return os_error_text(err);
+    return fail_with(err);
   }
   // The rename itself is durable once the folder is flushed.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +105,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
     ::fsync(dir);
     ::close(dir);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zm

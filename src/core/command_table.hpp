@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "core/opened_file.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -77,8 +77,8 @@ struct PreparedCall {
 class CommandTable {
  public:
   void add(Command command);
-  // The command with its checked arguments, or the error reply for an unknown name or bad arguments.
-  std::variant<PreparedCall, Reply> prepare(std::string_view name, const nlohmann::json& args) const;
+  // The command with its checked arguments, or the error text for an unknown name or bad arguments.
+  Result<PreparedCall> prepare(std::string_view name, const nlohmann::json& args) const;
 
  private:
   std::map<std::string, Command, std::less<>> commands_;

@@ -53,9 +53,9 @@ void sort_by_name(std::vector<DirEntryOut>& entries) {
   for (auto& [key, e] : keyed) entries.push_back(std::move(e));
 }
 
-std::variant<DirListing, std::string> list_folder(const std::string& path) {
+Result<DirListing> list_folder(const std::string& path) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir) return "Cannot open " + path + ": " + os_error_text(errno);
+  if (!dir) return Result<DirListing>::failure("Cannot open " + path + ": " + os_error_text(errno));
   DirListing out;
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = utf8_lossy(e->d_name);

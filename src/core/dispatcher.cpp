@@ -9,11 +9,11 @@ Dispatcher::Dispatcher(const CommandTable& table, PostToMain post_to_main)
 
 void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args, ReplyFn reply) {
   auto prepared = table_.prepare(name, args);
-  if (auto* error = std::get_if<Reply>(&prepared)) {
-    reply(std::move(*error));
+  if (!prepared) {
+    reply(Reply::error(prepared.error()));
     return;
   }
-  auto call = std::make_shared<PreparedCall>(std::move(std::get<PreparedCall>(prepared)));
+  auto call = std::make_shared<PreparedCall>(std::move(prepared.value()));
   if (call->command->runs == Runs::main_thread) {
     reply(run_command(*call));
     return;

@@ -11,16 +11,15 @@ namespace {
 
 Reply read_file(const Args& args) {
   auto loaded = load_file(args.text("path"));
-  if (auto* error = std::get_if<std::string>(&loaded)) return Reply::error(std::move(*error));
-  return Reply::opened_file(std::move(std::get<OpenedFile>(loaded)));
+  if (!loaded) return Reply::error(loaded.error());
+  return Reply::opened_file(std::move(loaded.value()));
 }
 
 Reply take_startup_file(HostState& state) {
   const auto path = state.startup_file.take();
   if (!path) return Reply::null();
   auto loaded = load_file(*path);
-  if (auto* file = std::get_if<OpenedFile>(&loaded)) return Reply::opened_file(std::move(*file));
-  return Reply::null();
+  return loaded ? Reply::opened_file(std::move(loaded.value())) : Reply::null();
 }
 
 Reply list_dir(const Args& args, const PlaceSources& places) {
@@ -31,8 +30,8 @@ Reply list_dir(const Args& args, const PlaceSources& places) {
     return Reply::json(std::move(out));
   }
   auto listed = list_folder(*path);
-  if (auto* error = std::get_if<std::string>(&listed)) return Reply::error(std::move(*error));
-  write_dir_listing_json(std::get<DirListing>(listed), out);
+  if (!listed) return Reply::error(listed.error());
+  write_dir_listing_json(listed.value(), out);
   return Reply::json(std::move(out));
 }
 
@@ -40,7 +39,7 @@ Reply save_to_path(const Args& args) {
   const std::string path = args.text("path");
   const auto bytes = base64_decode(args.text("data_b64"));
   if (!bytes) return Reply::error("The file content was damaged before saving.");
-  if (auto error = replace_file(path, *bytes)) return Reply::error("Could not save to " + path + ": " + *error);
+  if (auto saved = replace_file(path, *bytes); !saved) return Reply::error("Could not save to " + path + ": " + saved.error());
   return Reply::json(nlohmann::json(path).dump());
 }
 

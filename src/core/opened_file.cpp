@@ -22,8 +22,8 @@ struct Fd {
   }
 };
 
-std::string read_error(const std::string& path, const std::string& why) {
-  return "Could not read " + path + ": " + why;
+Result<OpenedFile> read_error(const std::string& path, const std::string& why) {
+  return Result<OpenedFile>::failure("Could not read " + path + ": " + why);
 }
 
 // A large buffer is first written in 4 KB pages one fault at a time, which costs more than
@@ -55,7 +55,7 @@ std::string file_name_of(std::string_view path) {
   }
 }
 
-std::variant<OpenedFile, std::string> load_file(const std::string& path) {
+Result<OpenedFile> load_file(const std::string& path) {
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return read_error(path, os_error_text(errno));
   struct stat st {};

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -22,7 +23,7 @@ struct OpenedFile {
 std::string file_name_of(std::string_view path);
 
 // Reads a whole file; answers the OpenedFile or the error text "Could not read {path}: {error}".
-std::variant<OpenedFile, std::string> load_file(const std::string& path);
+Result<OpenedFile> load_file(const std::string& path);
 
 // Appends {"name":…,"path":…,"data_b64":…}.
 void write_opened_file_json(const OpenedFile& file, std::string& out);

@@ -30,19 +30,19 @@ void on_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+Result<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                const PngSettings& settings) {
-  if (width <= 0 || height <= 0) return CaptureResult<std::vector<uint8_t>>::failure("the picture is empty");
+  if (width <= 0 || height <= 0) return Result<std::vector<uint8_t>>::failure("the picture is empty");
   if (rgb.size() < static_cast<size_t>(width) * height * 3) {
-    return CaptureResult<std::vector<uint8_t>>::failure("the picture holds fewer pixels than its size");
+    return Result<std::vector<uint8_t>>::failure("the picture holds fewer pixels than its size");
   }
   Sink sink;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
-  if (!png) return CaptureResult<std::vector<uint8_t>>::failure("the encoder could not start");
+  if (!png) return Result<std::vector<uint8_t>>::failure("the encoder could not start");
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    return CaptureResult<std::vector<uint8_t>>::failure(sink.error.empty() ? "the encoder could not start"
+    return Result<std::vector<uint8_t>>::failure(sink.error.empty() ? "the encoder could not start"
                                                                            : sink.error);
   }
   sink.bytes.reserve(static_cast<size_t>(width) * height);

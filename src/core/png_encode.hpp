@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/capture_result.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -18,7 +18,7 @@ struct PngSettings {
 };
 
 // The PNG file, or the encoder's own text when it refuses.
-CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+Result<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                const PngSettings& settings = {});
 
 }  // namespace zm

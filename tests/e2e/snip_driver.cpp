@@ -18,7 +18,7 @@ int main() {
   std::string command;
   while (std::getline(std::cin, command)) {
     if (command != "snip") continue;
-    const auto error = zm::start_region_snip(host);
-    say(error ? "answer: error " + *error : "answer: null");
+    const auto started = zm::start_region_snip(host);
+    say(started ? "answer: null" : "answer: error " + started.error());
   }
 }

@@ -24,8 +24,8 @@ class FileCommands : public testing::TempFolder {
 
   Reply call(std::string_view name, const nlohmann::json& args = nlohmann::json::object()) {
     auto prepared = table_.prepare(name, args);
-    if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-    return run_command(std::get<PreparedCall>(prepared));
+    if (!prepared) return Reply::error(prepared.error());
+    return run_command(prepared.value());
   }
 
   nlohmann::ordered_json call_json(std::string_view name, const nlohmann::json& args = nlohmann::json::object()) {

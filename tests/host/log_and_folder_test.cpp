@@ -49,7 +49,9 @@ TEST_F(LogFile, UnwritableLogIsIgnored) {
   chmod(dir_.c_str(), 0555);
   append_log_line(dir_, "lost");  // must not throw
   chmod(dir_.c_str(), 0755);
-  if (geteuid() != 0) EXPECT_EQ(read(file), "old\n");
+  if (geteuid() != 0) {
+    EXPECT_EQ(read(file), "old\n");
+  }
 }
 
 TEST(DataFolder, FollowsXdgStateHomeThenHomeThenTemp) {

@@ -20,7 +20,7 @@ class SaveToPath : public testing::TempFolder {
     HostState state;
     add_file_commands(table, state);
     auto prepared = table.prepare("save_to_path", {{"path", path}, {"dataB64", data_b64}});
-    return run_command(std::get<PreparedCall>(prepared));
+    return run_command(prepared.value());
   }
 };
 
@@ -72,10 +72,10 @@ TEST_F(SaveToPath, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
-  const auto error = replace_file(p, std::string(50000, 'n'));
+  const auto saved_file = replace_file(p, std::string(50000, 'n'));
   setrlimit(RLIMIT_FSIZE, &saved);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "File too large (os error 27)");
+  ASSERT_FALSE(saved_file.ok());
+  EXPECT_EQ(saved_file.error(), "File too large (os error 27)");
   EXPECT_EQ(read(p), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
 }

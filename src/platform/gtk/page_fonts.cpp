@@ -61,7 +61,7 @@ void use_page_font_aliases() {
   const bool generic_faces_agree = !system_ui.empty() && system_ui == resolved_family("sans-serif");
   const std::string text = font_alias_config(base_config, page_font_aliases(installed, generic_faces_agree));
   if (text.empty()) return;
-  const bool written = read_file_text(own_config) == text || !replace_file(own_config, text);
+  const bool written = read_file_text(own_config) == text || replace_file(own_config, text).ok();
   if (!written) return;
   setenv("FONTCONFIG_FILE", own_config.c_str(), 1);
 }

@@ -41,16 +41,16 @@ class ClipboardOwner {
     return *owner;
   }
 
-  std::optional<std::string> offer(Forms forms) {
+  Result<void> offer(Forms forms) {
     std::unique_lock lock(mutex_);
-    if (!started_) return kNotTaken;
+    if (!started_) return Result<void>::failure(kNotTaken);
     pending_ = std::make_shared<const Forms>(std::move(forms));
     answer_.reset();
     const char wake = 1;
-    if (write(wake_[1], &wake, 1) != 1) return kNotTaken;
+    if (write(wake_[1], &wake, 1) != 1) return Result<void>::failure(kNotTaken);
     if (!answered_.wait_for(lock, std::chrono::seconds(5), [&] { return answer_.has_value(); })) {
       pending_.reset();
-      return kNotTaken;
+      return Result<void>::failure(kNotTaken);
     }
     return *answer_;
   }
@@ -122,7 +122,7 @@ class ClipboardOwner {
       owned_since_ = time;
     }
     std::lock_guard lock(mutex_);
-    answer_ = ours ? std::nullopt : std::optional<std::string>(kNotTaken);
+    answer_ = ours ? Result<void>() : Result<void>::failure(kNotTaken);
     answered_.notify_all();
   }
 
@@ -219,7 +219,7 @@ class ClipboardOwner {
   std::mutex mutex_;
   std::condition_variable answered_;
   std::shared_ptr<const Forms> pending_;
-  std::optional<std::optional<std::string>> answer_;
+  std::optional<Result<void>> answer_;
   bool started_ = false;
   int wake_[2] = {-1, -1};
 
@@ -235,7 +235,7 @@ class ClipboardOwner {
 
 }  // namespace
 
-std::optional<std::string> offer_on_clipboard(std::vector<ClipboardForm> forms) {
+Result<void> offer_on_clipboard(std::vector<ClipboardForm> forms) {
   return ClipboardOwner::instance().offer(std::move(forms));
 }
 
