@@ -1,5 +1,7 @@
 #include "core/command_table.hpp"
 
+#include "core/path_text.hpp"
+
 namespace zm {
 namespace {
 
@@ -62,6 +64,14 @@ std::optional<std::string> Args::optional_text(const std::string& name) const {
 
 std::vector<std::string> Args::text_list(const std::string& name) const {
   return values_.at(name).get<std::vector<std::string>>();
+}
+
+std::string Args::path(const std::string& name) const { return path_from_page(text(name)); }
+
+std::optional<std::string> Args::optional_path(const std::string& name) const {
+  auto value = optional_text(name);
+  if (value) value = path_from_page(*value);
+  return value;
 }
 
 void CommandTable::add(Command command) {

@@ -52,6 +52,9 @@ class Args {
   std::string text(const std::string& name) const;
   std::optional<std::string> optional_text(const std::string& name) const;
   std::vector<std::string> text_list(const std::string& name) const;
+  // A text argument that names a file, as the page writes names that are not UTF-8 (core/path_text).
+  std::string path(const std::string& name) const;
+  std::optional<std::string> optional_path(const std::string& name) const;
 
  private:
   std::unordered_map<std::string, nlohmann::json> values_;

@@ -5,12 +5,13 @@
 #include "core/diagnostic_log.hpp"
 #include "core/dir_listing.hpp"
 #include "core/opened_file.hpp"
+#include "core/path_text.hpp"
 
 namespace zm {
 namespace {
 
 Reply read_file(const Args& args) {
-  auto loaded = load_file(args.text("path"));
+  auto loaded = load_file(args.path("path"));
   if (!loaded) return Reply::error(loaded.error());
   return Reply::opened_file(std::move(loaded.value()));
 }
@@ -24,7 +25,7 @@ Reply take_startup_file(HostState& state) {
 
 Reply list_dir(const Args& args, const PlaceSources& places) {
   std::string out;
-  const auto path = args.optional_text("path");
+  const auto path = args.optional_path("path");
   if (!path) {
     write_dir_listing_json(list_places(places), out);
     return Reply::json(std::move(out));
@@ -36,11 +37,11 @@ Reply list_dir(const Args& args, const PlaceSources& places) {
 }
 
 Reply save_to_path(const Args& args) {
-  const std::string path = args.text("path");
+  const std::string path = args.path("path");
   const auto bytes = base64_decode(args.text("data_b64"));
   if (!bytes) return Reply::error("The file content was damaged before saving.");
   if (auto saved = replace_file(path, *bytes); !saved) return Reply::error("Could not save to " + path + ": " + saved.error());
-  return Reply::json(nlohmann::json(path).dump());
+  return Reply::json(json_path(path));
 }
 
 }  // namespace
@@ -49,12 +50,12 @@ void add_file_commands(CommandTable& table, HostState& state, PlaceSources place
   const Param path{"path", ArgType::text};
   table.add({"read_file", {path}, Runs::in_order, read_file});
   table.add({"path_exists", {path}, Runs::in_order,
-             [](const Args& a) { return Reply::json(path_exists(a.text("path")) ? "true" : "false"); }});
+             [](const Args& a) { return Reply::json(path_exists(a.path("path")) ? "true" : "false"); }});
   table.add({"list_dir", {{"path", ArgType::optional_text}}, Runs::in_order,
              [places = std::move(places)](const Args& a) { return list_dir(a, places); }});
   table.add({"take_startup_file", {}, Runs::in_order, [&state](const Args&) { return take_startup_file(state); }});
   table.add({"snip_log_path", {}, Runs::in_order,
-             [](const Args&) { return Reply::json(nlohmann::json(snip_log_path().string()).dump()); }});
+             [](const Args&) { return Reply::json(json_path(snip_log_path().string())); }});
   table.add({"save_to_path", {path, {"data_b64", ArgType::text}}, Runs::background, save_to_path});
 }
 

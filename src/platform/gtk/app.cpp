@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/app_config.hpp"
 #include "core/data_folder.hpp"
@@ -99,7 +100,10 @@ int app_main(int argc, char** argv) {
   setup_app(state, startup);
   gtk_main();
   g_object_unref(context);
-  return 0;
+  // The last window has closed. A worker may still be inside a slow or stuck file system call; the
+  // process does not wait for it.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace zm

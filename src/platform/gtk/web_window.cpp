@@ -6,6 +6,8 @@
 
 #include "core/bulk_store.hpp"
 #include "core/diagnostic_log.hpp"
+#include "core/path_text.hpp"
+#include "platform/gtk/boundary.hpp"
 #include "platform/gtk/host_object_js.hpp"
 #include "platform/gtk/picture_paste.hpp"
 #include "platform/main_thread.hpp"
@@ -31,7 +33,7 @@ std::vector<WebWindow*>& windows() {
 bool is_our_page(const char* uri) {
   if (!uri) return false;
   const std::string origin = app_config().origin + "/";
-  return std::string_view(uri).substr(0, origin.size()) == origin;
+  return std::string_view(uri).starts_with(origin);
 }
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
@@ -46,15 +48,14 @@ constexpr size_t kBulkAbove = 512 * 1024;
 // What the script object receives: {ok, value} or {ok: false, error}; a large or binary answer
 // waits in the bulk store and {ok, bulk} names it ({ok, file: {name, path}, bulk} for a file).
 std::string envelope(Reply r) {
-  const auto text = [](const std::string& s) { return nlohmann::json(s).dump(); };
   switch (r.kind) {
     case Reply::Kind::json: return "{\"ok\":true,\"value\":" + r.body + "}";
-    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + text(r.body) + "}";
+    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + json_text(r.body) + "}";
     case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + bulk_store().put(std::move(r.body)) + "\"}";
     case Reply::Kind::file: break;
   }
   if (r.file->bytes.size() <= kBulkAbove) return "{\"ok\":true,\"value\":" + reply_json(r) + "}";
-  return "{\"ok\":true,\"file\":{\"name\":" + text(r.file->name) + ",\"path\":" + text(r.file->path) +
+  return "{\"ok\":true,\"file\":{\"name\":" + json_text(r.file->name) + ",\"path\":" + json_path(r.file->path) +
          "},\"bulk\":\"" + bulk_store().put(std::move(r.file->bytes)) + "\"}";
 }
 
@@ -84,38 +85,57 @@ Reply window_operation(WebWindow* w, std::string_view op, const nlohmann::json& 
   return Reply::null();
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  auto* w = static_cast<WebWindow*>(data);
-  JSCContext* context = jsc_value_get_context(message);
-  // Every call gets an answer: an unanswered call would leave the page's promise hanging.
+// Sends the one answer of a call; an answer that cannot be written reaches the page as an error.
+void answer(WebKitScriptMessageReply* reply, JSCContext* context, Reply r) {
+  std::string text;
+  try {
+    text = envelope(std::move(r));
+  } catch (const std::exception& e) {
+    text = envelope(Reply::error(std::string("The answer could not be sent: ") + e.what()));
+  }
+  reply_text(reply, context, text);
+}
+
+// Answers at once, or hands the call to the dispatcher, which answers later.
+void handle_message(WebWindow* w, JSCValue* message, WebKitScriptMessageReply* reply, JSCContext* context,
+                    bool& handed_over) {
   if (!is_our_page(webkit_web_view_get_uri(w->view)) || !jsc_value_is_string(message)) {
-    reply_text(reply, context, envelope(Reply::error("Commands are accepted only from the program's own pages.")));
-    return TRUE;
+    return answer(reply, context, Reply::error("Commands are accepted only from the program's own pages."));
   }
   char* text = jsc_value_to_string(message);
   const nlohmann::json call = nlohmann::json::parse(text, nullptr, false);
   g_free(text);
   if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
-    reply_text(reply, context, envelope(Reply::error("A command call must name its command.")));
-    return TRUE;
+    return answer(reply, context, Reply::error("A command call must name its command."));
   }
   const std::string name = call["cmd"];
   const nlohmann::json args = call.value("args", nlohmann::json::object());
-  if (name.rfind("window:", 0) == 0) {
-    reply_text(reply, context, envelope(window_operation(w, name, args)));
-    return TRUE;
-  }
+  if (name.starts_with("window:")) return answer(reply, context, window_operation(w, name, args));
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
+  handed_over = true;
   w->dispatcher->dispatch(name, args, [reply, context](Reply r) {
-    reply_text(reply, context, envelope(std::move(r)));
+    answer(reply, context, std::move(r));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   });
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  JSCContext* context = jsc_value_get_context(message);
+  // Every call gets an answer: an unanswered call would leave the page's promise hanging.
+  bool handed_over = false;
+  const bool handled = at_boundary("command call", false, [&] {
+    handle_message(static_cast<WebWindow*>(data), message, reply, context, handed_over);
+    return true;
+  });
+  if (!handled && !handed_over) {
+    at_boundary("command call", [&] { answer(reply, context, Reply::error("The command could not be handled.")); });
+  }
   return TRUE;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -130,6 +150,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     }
   }
   return FALSE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  return at_boundary("navigation", FALSE, [&] { return decide_policy(decision, type); });
 }
 
 gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
@@ -152,7 +176,9 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
   auto* w = static_cast<WebWindow*>(data);
   // A page that is gone cannot answer a close request; let the window close normally.
   w->close_guarded = false;
-  snip_log("  ERR | the page of window '" + w->label + "' stopped (reason " + std::to_string(reason) + ")");
+  at_boundary("page stopped", [&] {
+    snip_log("  ERR | the page of window '" + w->label + "' stopped (reason " + std::to_string(reason) + ")");
+  });
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
