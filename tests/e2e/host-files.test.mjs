@@ -1,4 +1,5 @@
-// File commands on a file system as users really have them: names that are not UTF-8 and named pipes.
+// File commands on a file system as users really have them (names that are not UTF-8, named pipes), and
+// window requests that come again after the window is gone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync, readFileSync } from 'node:fs';
@@ -50,4 +51,21 @@ test('a named pipe is neither listed nor waited on', { timeout: 120000 }, async 
   assert.deepEqual(r.value, { files: ['plan.pdf'],
     tries: [`Could not read ${folder}/fifo.pdf: not a regular file`, 'plan.pdf'], exists: false });
   assert.equal(r.exit.code, 0);
+});
+
+test('a burst of destroy and close requests closes the window once', { timeout: 120000 }, async () => {
+  const r = await runHost({
+    home,
+    script: `afterLoad(async () => {
+      await save('saved');
+      zentrelHost.window.onCloseRequested(() => {});
+      for (let i = 0; i < 20; i++) {
+        zentrelHost.window.destroy();
+        zentrelHost.window.close();
+      }
+    });`,
+  });
+  assert.equal(r.value, 'saved');
+  assert.equal(r.exit.code, 0);
+  assert.doesNotMatch(r.stderr, /CRITICAL|WARNING/);
 });

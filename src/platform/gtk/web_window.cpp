@@ -1,5 +1,6 @@
 #include "platform/gtk/web_window.hpp"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -14,20 +15,59 @@
 
 namespace zm {
 
+// Owned by the list of open windows from creation until its GtkWindow is destroyed. The widgets are
+// owned by GTK; the content manager is ours.
 struct WebWindow {
+  WebWindow(std::string label, Dispatcher& dispatcher)
+      : label(std::move(label)), content(webkit_user_content_manager_new()), dispatcher(dispatcher) {}
+  ~WebWindow() {
+    // The web view may still hold the content manager: no message may reach this record any more.
+    g_signal_handlers_disconnect_by_data(content, this);
+    g_object_unref(content);
+  }
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
   std::string label;
-  GtkWindow* window;
-  WebKitWebView* view;
   WebKitUserContentManager* content;
-  Dispatcher* dispatcher;
+  Dispatcher& dispatcher;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
   bool close_guarded = false;
 };
 
 namespace {
 
-std::vector<WebWindow*>& windows() {
-  static std::vector<WebWindow*> all;
+std::vector<std::unique_ptr<WebWindow>>& windows() {
+  static std::vector<std::unique_ptr<WebWindow>> all;
   return all;
+}
+
+// A widget that may be gone by the time a posted job runs.
+class WeakWidget {
+ public:
+  explicit WeakWidget(GtkWidget* widget) { g_weak_ref_init(&ref_, widget); }
+  ~WeakWidget() { g_weak_ref_clear(&ref_); }
+  WeakWidget(const WeakWidget&) = delete;
+  WeakWidget& operator=(const WeakWidget&) = delete;
+
+  // Runs `job` on the widget when it still exists.
+  void with(void (*job)(GtkWidget*)) {
+    if (auto* widget = static_cast<GtkWidget*>(g_weak_ref_get(&ref_))) {
+      job(widget);
+      g_object_unref(widget);
+    }
+  }
+
+ private:
+  GWeakRef ref_;
+};
+
+// Window requests of the page run after its call has been answered; a request that comes again after
+// the window is gone does nothing.
+void later_on_window(GtkWidget* widget, void (*job)(GtkWidget*)) {
+  auto weak = std::make_shared<WeakWidget>(widget);
+  post_to_main([weak, job] { weak->with(job); });
 }
 
 bool is_our_page(const char* uri) {
@@ -74,11 +114,9 @@ Reply window_operation(WebWindow* w, std::string_view op, const nlohmann::json& 
   if (op == "window:guard-close") {
     w->close_guarded = args.is_object() && args.value("on", false);
   } else if (op == "window:close") {
-    GtkWindow* window = w->window;
-    post_to_main([window] { gtk_window_close(window); });
+    later_on_window(GTK_WIDGET(w->window), [](GtkWidget* window) { gtk_window_close(GTK_WINDOW(window)); });
   } else if (op == "window:destroy") {
-    GtkWidget* window = GTK_WIDGET(w->window);
-    post_to_main([window] { gtk_widget_destroy(window); });
+    later_on_window(GTK_WIDGET(w->window), gtk_widget_destroy);
   } else {
     return Reply::error("Unknown command " + std::string(op) + ".");
   }
@@ -114,7 +152,7 @@ void handle_message(WebWindow* w, JSCValue* message, WebKitScriptMessageReply* r
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
   handed_over = true;
-  w->dispatcher->dispatch(name, args, [reply, context](Reply r) {
+  w->dispatcher.dispatch(name, args, [reply, context](Reply r) {
     answer(reply, context, std::move(r));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
@@ -182,11 +220,8 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
-  auto* w = static_cast<WebWindow*>(data);
   auto& all = windows();
-  std::erase(all, w);
-  g_object_unref(w->content);
-  delete w;
+  std::erase_if(all, [data](const auto& w) { return w.get() == data; });
   if (all.empty()) gtk_main_quit();
 }
 
@@ -213,7 +248,7 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
   const WindowConfig& config = options.config;
-  auto* w = new WebWindow{config.label, nullptr, nullptr, webkit_user_content_manager_new(), &dispatcher};
+  auto* w = windows().emplace_back(std::make_unique<WebWindow>(config.label, dispatcher)).get();
   webkit_user_content_manager_register_script_message_handler_with_reply(w->content, "zentrel", nullptr);
   g_signal_connect(w->content, "script-message-with-reply-received::zentrel", G_CALLBACK(on_message), w);
   add_script(w->content, host_object_source(config));
@@ -236,14 +271,13 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_destroy), w);
   deliver_picture_pastes(w->window, w->view);
-  windows().push_back(w);
 
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
   gtk_widget_show_all(GTK_WIDGET(w->window));
 }
 
 void send_event_to_all_views(const std::string& name, const std::string& payload_json) {
-  for (auto* w : windows()) send_event(w->view, name, payload_json);
+  for (const auto& w : windows()) send_event(w->view, name, payload_json);
 }
 
 }  // namespace zm
