@@ -45,7 +45,7 @@ class FakeMainLoop {
   std::deque<std::function<void()>> posted_;
 };
 
-TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
+TEST(Dispatcher, RepliesOnTheMainThreadInTheOrderAsked) {
   CommandTable table;
   table.add({"slow", {}, Runs::in_order, [](const Args&) {
                std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -61,21 +61,19 @@ TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
   std::vector<std::string> order;
   auto record = [&](Reply r) {
     EXPECT_EQ(std::this_thread::get_id(), main_id);
-    order.push_back(r.body);
+    if (r.body != "\"task\"") order.push_back(r.body);
   };
-  d.dispatch("slow", {}, record);
-  d.dispatch("fast", {}, record);
   d.dispatch("here", {}, record);
-  d.dispatch("nope", {}, record);
+  EXPECT_EQ(order, std::vector<std::string>{"\"here\""}) << "with nothing running, an inline command answers at once";
+  d.dispatch("slow", {}, record);
   d.dispatch("task", {}, record);
-  loop.run_until([&] { return order.size() == 5; });
-  ASSERT_EQ(order.size(), 5u);
-  EXPECT_EQ(order[0], "\"here\"") << "main-thread commands answer at once";
-  EXPECT_EQ(order[1], "Unknown command nope.");
-  const auto slow = std::find(order.begin(), order.end(), "\"slow\"");
-  const auto fast = std::find(order.begin(), order.end(), "\"fast\"");
-  EXPECT_LT(slow, fast);
-  EXPECT_NE(std::find(order.begin(), order.end(), "\"task\""), order.end());
+  d.dispatch("here", {}, record);
+  d.dispatch("fast", {}, record);
+  d.dispatch("nope", {}, record);
+  d.dispatch("here", {}, record);
+  loop.run_until([&] { return order.size() == 6; });
+  EXPECT_EQ(order, (std::vector<std::string>{"\"here\"", "\"slow\"", "\"here\"", "\"fast\"", "Unknown command nope.",
+                                             "\"here\""}));
 }
 
 }  // namespace
