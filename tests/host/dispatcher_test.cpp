@@ -92,8 +92,12 @@ TEST(BulkStore, EachAnswerIsFetchedOnceByItsTokenThenForgotten) {
   EXPECT_EQ(store.take(b), "second");
   EXPECT_EQ(store.take(b), std::nullopt);
   EXPECT_EQ(store.take("guess"), std::nullopt);
-  store.put("later", t0 + std::chrono::minutes(3));
-  EXPECT_EQ(store.take(a), std::nullopt) << "an answer nobody fetched is dropped";
+  EXPECT_EQ(store.take(a, t0 + std::chrono::seconds(121)), std::nullopt) << "too old to hand out";
+  const std::string c = store.put("third", t0);
+  const std::string d = store.put("fourth", t0 + std::chrono::minutes(1));
+  store.drop_expired(t0 + std::chrono::seconds(121));
+  EXPECT_EQ(store.take(c, t0), std::nullopt) << "freed when its lifetime ran out, with no other answer arriving";
+  EXPECT_EQ(store.take(d, t0 + std::chrono::seconds(121)), "fourth");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/gtk/web_window.hpp"
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -85,18 +86,29 @@ void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std:
 // Answers larger than this travel through the scheme instead of the message.
 constexpr size_t kBulkAbove = 512 * 1024;
 
+// Keeps bytes for the page to fetch; whatever it has not fetched is freed when their lifetime ends.
+std::string hold_for_page(std::string bytes) {
+  std::string token = bulk_store().put(std::move(bytes));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(BulkStore::kLifetime).count() + 1;
+  g_timeout_add_seconds(static_cast<guint>(seconds), [](gpointer) -> gboolean {
+    at_boundary("bulk answers", [] { bulk_store().drop_expired(); });
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+  return token;
+}
+
 // What the script object receives: {ok, value} or {ok: false, error}; a large or binary answer
 // waits in the bulk store and {ok, bulk} names it ({ok, file: {name, path}, bulk} for a file).
 std::string envelope(Reply r) {
   switch (r.kind) {
     case Reply::Kind::json: return "{\"ok\":true,\"value\":" + r.body + "}";
     case Reply::Kind::error: return "{\"ok\":false,\"error\":" + json_text(r.body) + "}";
-    case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + bulk_store().put(std::move(r.body)) + "\"}";
+    case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + hold_for_page(std::move(r.body)) + "\"}";
     case Reply::Kind::file: break;
   }
   if (r.file->bytes.size() <= kBulkAbove) return "{\"ok\":true,\"value\":" + reply_json(r) + "}";
   return "{\"ok\":true,\"file\":{\"name\":" + json_text(r.file->name) + ",\"path\":" + json_path(r.file->path) +
-         "},\"bulk\":\"" + bulk_store().put(std::move(r.file->bytes)) + "\"}";
+         "},\"bulk\":\"" + hold_for_page(std::move(r.file->bytes)) + "\"}";
 }
 
 void send_event(WebKitWebView* view, const std::string& name, const std::string& payload_json) {
