@@ -55,7 +55,10 @@ void add_file_commands(CommandTable& table, HostState& state, PlaceSources place
              [places = std::move(places)](const Args& a) { return list_dir(a, places); }});
   table.add({"take_startup_file", {}, Runs::in_order, [&state](const Args&) { return take_startup_file(state); }});
   table.add({"snip_log_path", {}, Runs::in_order,
-             [](const Args&) { return Reply::json(json_path(snip_log_path().string())); }});
+             [](const Args&) {
+               const auto log = snip_log_path();
+               return log ? Reply::json(json_path(log.value().string())) : Reply::error(log.error());
+             }});
   table.add({"save_to_path", {path, {"data_b64", ArgType::text}}, Runs::background, save_to_path});
 }
 

@@ -54,7 +54,9 @@ void use_page_font_aliases() {
   FcString base(FcConfigGetFilename(nullptr, nullptr));
   if (!base) return;
   const std::string base_config = reinterpret_cast<const char*>(base.get());
-  const std::string own_config = (app_data_dir() / "page-fonts.conf").string();
+  const auto folder = app_data_dir();
+  if (!folder) return;
+  const std::string own_config = (folder.value() / "page-fonts.conf").string();
   if (base_config == own_config) return;  // inherited from ourselves
 
   const std::string system_ui = resolved_family("system-ui");
