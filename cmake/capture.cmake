@@ -22,6 +22,7 @@ target_link_libraries(zentrel_capture PUBLIC PNG::PNG PkgConfig::CAPTURE_X11 Thr
 include(GoogleTest)
 add_executable(capture_tests
   tests/host/capture_geometry_test.cpp
+  tests/host/capture_memory_test.cpp
   tests/host/capture_overlay_test.cpp
   tests/host/capture_picture_test.cpp
   tests/host/capture_png_test.cpp

@@ -1,11 +1,18 @@
 #include "region_snip.hpp"
 
+#include <new>
 #include <system_error>
 #include <thread>
 
 #include "screengrab.hpp"
 
 namespace zm {
+namespace {
+
+// Captures the screen and starts the overlay's thread; the snip flag is already set.
+Result<void> open_overlay(const SnipHost& host);
+
+}  // namespace
 
 Result<void> start_region_snip(const SnipHost& host) {
   host.log("--- snip started");
@@ -13,6 +20,17 @@ Result<void> start_region_snip(const SnipHost& host) {
     host.log("  rs  | ignored: a snip is already open");
     return {};
   }
+  try {
+    return open_overlay(host);
+  } catch (const std::bad_alloc&) {
+    SNIP_OPEN.store(false);
+    return Result<void>::failure("There was not enough memory to copy that area.");
+  }
+}
+
+namespace {
+
+Result<void> open_overlay(const SnipHost& host) {
   // No PNG of the whole screen: only the box the user chooses is ever encoded.
   auto capture = capture_virtual_screen(monitor_rects(), PngWanted::no);
   if (!capture.ok()) {
@@ -32,5 +50,7 @@ Result<void> start_region_snip(const SnipHost& host) {
   }
   return {};
 }
+
+}  // namespace
 
 }  // namespace zm

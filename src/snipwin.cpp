@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -25,6 +26,11 @@ namespace zm {
 std::atomic<bool> SNIP_OPEN{false};
 
 namespace {
+
+constexpr const char* kNoMemory = "There was not enough memory to copy that area.";
+
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
+              int32_t picture_height, const PictureBox& box);
 
 constexpr long kEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          FocusChangeMask | StructureNotifyMask;
@@ -274,11 +280,16 @@ void Overlay::paint() {
 
 void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
                       int32_t height) {
+  // The thread's entry: nothing it throws may end the program, and the snip flag is cleared whatever happens.
   Result<void> opened;
-  {
+  try {
     Overlay overlay(host, std::move(rgb), left, top, width, height);
     opened = overlay.open();
     if (opened) overlay.run();
+  } catch (const std::bad_alloc&) {
+    opened = Result<void>::failure(kNoMemory);
+  } catch (const std::exception& e) {
+    opened = Result<void>::failure(e.what());
   }
   if (!opened) {
     host.log("  ERR | overlay: " + opened.error());
@@ -291,6 +302,18 @@ void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int
 
 void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
                            int32_t picture_height, const PictureBox& box) {
+  try {
+    copy_box(host, picture, picture_width, picture_height, box);
+  } catch (const std::bad_alloc&) {
+    host.log(std::string("  ERR | clipboard: ") + kNoMemory);
+    host.send_snip_copied(kNoMemory);
+  }
+}
+
+namespace {
+
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
+              int32_t picture_height, const PictureBox& box) {
   const auto crop = crop_picture(picture, picture_width, picture_height, box);
   if (!crop) return;  // the overlay only makes boxes inside the picture
   auto report_failure = [&](const std::string& text) {
@@ -306,5 +329,7 @@ void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& pic
            std::to_string(box.left) + "," + std::to_string(box.top) + ")");
   host.send_snip_copied("");
 }
+
+}  // namespace
 
 }  // namespace zm
