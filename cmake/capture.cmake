@@ -21,6 +21,7 @@ target_link_libraries(zentrel_capture PUBLIC PNG::PNG PkgConfig::CAPTURE_X11 Thr
 
 include(GoogleTest)
 add_executable(capture_tests
+  tests/host/capture_display_test.cpp
   tests/host/capture_geometry_test.cpp
   tests/host/capture_memory_test.cpp
   tests/host/capture_overlay_test.cpp

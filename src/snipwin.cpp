@@ -4,6 +4,7 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,8 @@ void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t
 
 constexpr long kEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          FocusChangeMask | StructureNotifyMask;
+// How long the server may take to show the overlay.
+constexpr auto kMapTimeout = std::chrono::seconds(5);
 // Rows uploaded at a time, so that the 32-bit copy of a large screen never exists whole.
 constexpr int32_t kUploadRows = 128;
 
@@ -57,6 +60,7 @@ class Overlay {
 
  private:
   Result<void> upload_frozen_picture(Visual* visual, int depth);
+  bool wait_until_mapped();
   void take_input();
   void handle(XEvent& event);
   void finish_drag();
@@ -124,10 +128,10 @@ Result<void> Overlay::open() {
   }
 
   XMapRaised(d, window_);
-  XEvent event;
-  do {
-    XWindowEvent(d, window_, StructureNotifyMask, &event);
-  } while (event.type != MapNotify);
+  if (!wait_until_mapped()) {
+    const int code = x_.take_error();
+    return Result<void>::failure("the overlay window did not appear" + (code ? ": " + x_error_text(d, code) : ""));
+  }
   take_input();
 
   Window child;
@@ -166,6 +170,22 @@ Result<void> Overlay::upload_frozen_picture(Visual* visual, int depth) {
   }
   if (int code = x_.take_error(); code != 0) return Result<void>::failure(x_error_text(d, code));
   return {};
+}
+
+// The window is shown once the server says so; a window that never appears must not hold the snip open.
+bool Overlay::wait_until_mapped() {
+  Display* d = x_.get();
+  const auto give_up = std::chrono::steady_clock::now() + kMapTimeout;
+  XFlush(d);
+  for (;;) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(d, window_, MapNotify, &event)) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+    XEventsQueued(d, QueuedAfterReading);
+  }
 }
 
 // Focus and both grabs. A grab can be refused for a moment while the snip key that started us is still

@@ -1,56 +1,53 @@
 #include "platform/x11/display.hpp"
 
-#include <map>
-#include <mutex>
+// Xlib's error handler is one for the whole process, and GTK swaps it in and out for its own traps, so
+// errors on our connections are caught per connection instead: an asynchronous handler of the connection
+// sees every error before the process-wide handler would, and keeps it for the connection's owner.
+#include <X11/Xlibint.h>
+
 #include <utility>
 
 namespace zm {
 
+struct X11Display::Trap {
+  _XAsyncHandler handler{};
+  int last_error = 0;
+};
+
 namespace {
 
-// Recursive: a connection is closed under the lock, and closing may report an error on the same thread.
-std::recursive_mutex registry_lock;
-std::map<Display*, int> last_errors;  // the connections opened here, with their last error code
-XErrorHandler previous_handler = nullptr;
-bool handler_installed = false;
-
-// Xlib's error handler is process-wide: errors on our connections are kept for their owner to read;
-// every other connection's errors go on to the handler that was in place before (GTK's, for example).
-int on_x_error(Display* display, XErrorEvent* event) {
-  {
-    std::lock_guard lock(registry_lock);
-    auto it = last_errors.find(display);
-    if (it != last_errors.end()) {
-      it->second = event->error_code;
-      return 0;
-    }
-  }
-  return previous_handler ? previous_handler(display, event) : 0;
+Bool keep_error(Display*, xReply* reply, char*, int, XPointer data) {
+  if (reply->generic.type != X_Error) return False;
+  reinterpret_cast<X11Display::Trap*>(data)->last_error = reinterpret_cast<xError*>(reply)->errorCode;
+  return True;
 }
 
 }  // namespace
 
-X11Display::X11Display() : display_(XOpenDisplay(nullptr)) {
+X11Display::X11Display() : display_(XOpenDisplay(nullptr)), trap_(std::make_unique<Trap>()) {
   if (!display_) return;
-  std::lock_guard lock(registry_lock);
-  last_errors[display_] = 0;
-  if (!handler_installed) {
-    previous_handler = XSetErrorHandler(on_x_error);
-    handler_installed = true;
-  }
+  // Xlib's own handlers for one request are put in front of ours while that request waits, so they still
+  // see the errors meant for them.
+  LockDisplay(display_);
+  trap_->handler.next = display_->async_handlers;
+  trap_->handler.handler = keep_error;
+  trap_->handler.data = reinterpret_cast<XPointer>(trap_.get());
+  display_->async_handlers = &trap_->handler;
+  UnlockDisplay(display_);
 }
 
 X11Display::~X11Display() {
   if (!display_) return;
-  std::lock_guard lock(registry_lock);  // so that no new connection at the same address registers meanwhile
+  XSync(display_, False);
+  LockDisplay(display_);
+  DeqAsyncHandler(display_, &trap_->handler);
+  UnlockDisplay(display_);
   XCloseDisplay(display_);
-  last_errors.erase(display_);
 }
 
 int X11Display::take_error() {
   XSync(display_, False);
-  std::lock_guard lock(registry_lock);
-  return std::exchange(last_errors[display_], 0);
+  return std::exchange(trap_->last_error, 0);
 }
 
 }  // namespace zm
