@@ -36,6 +36,10 @@ gtest_discover_tests(capture_tests)
 add_executable(snip_driver tests/e2e/snip_driver.cpp)
 target_link_libraries(snip_driver PRIVATE zentrel_capture)
 
+# Stands in for a desktop's clipboard manager in tests/e2e/snip-handover.test.mjs.
+add_executable(clipboard_manager tests/e2e/clipboard_manager.cpp)
+target_link_libraries(clipboard_manager PRIVATE PkgConfig::CAPTURE_X11)
+
 # Capture and PNG timings for bench/capture.mjs.
 add_executable(capture_bench bench/capture_bench.cpp)
 target_link_libraries(capture_bench PRIVATE zentrel_capture)

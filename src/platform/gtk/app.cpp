@@ -20,6 +20,7 @@
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/web_window.hpp"
+#include "platform/x11/clipboard.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
@@ -99,6 +100,7 @@ int app_main(int argc, char** argv) {
   open_web_window(context, dispatcher, {app_config().main_window, test_script()});
   setup_app(state, startup);
   gtk_main();
+  hand_clipboard_to_manager();
   g_object_unref(context);
   // The last window has closed. A worker may still be inside a slow or stuck file system call; the
   // process does not wait for it.

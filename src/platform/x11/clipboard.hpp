@@ -20,4 +20,8 @@ struct ClipboardForm {
 // the clipboard is ours. Safe to call from any thread.
 Result<void> offer_on_clipboard(std::vector<ClipboardForm> forms);
 
+// Before the program ends: where a clipboard manager runs, it is asked to keep a copy of what we offer
+// (waiting two seconds at most), so that the picture stays on the clipboard after we are gone.
+void hand_clipboard_to_manager();
+
 }  // namespace zm
