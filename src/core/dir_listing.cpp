@@ -15,10 +15,6 @@
 namespace zm {
 namespace {
 
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -36,10 +32,10 @@ std::string join(const std::string& folder, const std::string& name) {
 std::optional<std::string> file_kind(std::string_view name) {
   const std::string lower = ascii_lower(name);
   for (const char* ext : {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".webp"})
-    if (ends_with(lower, ext)) return "image";
+    if (lower.ends_with(ext)) return "image";
   if (lower.size() < 4) return std::nullopt;
-  if (ends_with(lower, ".pdf")) return "pdf";
-  if (ends_with(lower, ".zentrel") || ends_with(lower, ".json")) return "project";
+  if (lower.ends_with(".pdf")) return "pdf";
+  if (lower.ends_with(".zentrel") || lower.ends_with(".json")) return "project";
   return std::nullopt;
 }
 
