@@ -2,14 +2,13 @@
 // goes on. Each case runs in a child process whose address space is capped just above what it holds.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 
+#include "child_process.hpp"
 #include "core/png_encode.hpp"
 #include "snipwin.hpp"
 
@@ -25,28 +24,14 @@ size_t address_space_in_use() {
   return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-// Runs `work` in a child with `headroom` bytes of address space left; answers what it said, or how it died.
+// Runs `work` in a child with `headroom` bytes of address space left.
 std::string with_little_memory(size_t headroom, const std::function<std::string()>& work) {
-  int out[2];
-  if (pipe(out) != 0) return "no pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(out[0]);
-    const rlimit cap{address_space_in_use() + headroom, RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &cap);
-    const std::string said = work();
-    if (write(out[1], said.data(), said.size()) < 0) _exit(4);
-    _exit(0);
-  }
-  close(out[1]);
-  std::string said;
-  char buf[256];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) return "killed by " + std::string(strsignal(WTERMSIG(status)));
-  return said;
+  return testing::in_child(
+      [&] {
+        const rlimit cap{address_space_in_use() + headroom, RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &cap);
+      },
+      work);
 }
 
 TEST(SnipMemory, AFullScreenBoxWithoutMemoryIsReportedNotFatal) {

@@ -3,14 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <csignal>
-#include <cstring>
 
 #include "core/atomic_save.hpp"
 #include "core/base64.hpp"
 #include "core/file_commands.hpp"
+#include "child_process.hpp"
 #include "test_files.hpp"
 
 namespace zm {
@@ -90,28 +88,13 @@ TEST_F(SaveToPath, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
 }
 
-// Runs `work` in a child process (as `uid` when given) and answers what it wrote to the pipe, or how it
-// ended when it was killed.
-std::string in_child(const std::function<std::string()>& work, std::optional<uid_t> uid = std::nullopt) {
-  int out[2];
-  if (pipe(out) != 0) return "no pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(out[0]);
-    if (uid && (setgid(*uid) != 0 || setuid(*uid) != 0)) _exit(3);
-    const std::string said = work();
-    if (::write(out[1], said.data(), said.size()) < 0) _exit(4);
-    _exit(0);
-  }
-  close(out[1]);
-  std::string said;
-  char buf[256];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) return "killed by " + std::string(strsignal(WTERMSIG(status)));
-  return said;
+// Runs `work` in a child process, as another user when given.
+std::string as_user(const std::function<std::string()>& work, std::optional<uid_t> uid = std::nullopt) {
+  return testing::in_child(
+      [&] {
+        if (uid && (setgid(*uid) != 0 || setuid(*uid) != 0)) _exit(3);
+      },
+      work);
 }
 
 std::string outcome(const Result<void>& r) { return r ? "saved" : r.error(); }
@@ -119,12 +102,13 @@ std::string outcome(const Result<void>& r) { return r ? "saved" : r.error(); }
 TEST_F(SaveToPath, ASaveKilledPartWayLeavesNothingBehind) {
   const std::string p = write("plan.zentrel", "old");
   // Past the file-size limit the system kills the process in the middle of its write.
-  const std::string how = in_child([&] {
-    signal(SIGXFSZ, SIG_DFL);
-    rlimit small{1 << 20, 1 << 20};
-    setrlimit(RLIMIT_FSIZE, &small);
-    return outcome(replace_file(p, std::string(4 << 20, 'n')));
-  });
+  const std::string how = testing::in_child(
+      [] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &small);
+      },
+      [&] { return outcome(replace_file(p, std::string(4 << 20, 'n'))); });
   EXPECT_EQ(how, "killed by File size limit exceeded");
   EXPECT_EQ(read(p), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
@@ -148,11 +132,11 @@ TEST_F(SaveToPath, SavesAsAnotherUserKeepOwnershipAndPermissions) {
   ASSERT_EQ(link(linked.c_str(), path("other-name.zentrel").c_str()), 0);
   const std::string theirs = owned_by("theirs.zentrel", kOther, 0640);
 
-  EXPECT_EQ(in_child([&] { return outcome(replace_file(read_only, "new")); }, kOther),
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(read_only, "new")); }, kOther),
             "Permission denied (os error 13)");
   EXPECT_EQ(read(read_only), "old");
-  EXPECT_EQ(in_child([&] { return outcome(replace_file(roots, "new")); }, kOther), "saved");
-  EXPECT_EQ(in_child([&] { return outcome(replace_file(linked, "new")); }, kOther), "saved");
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(roots, "new")); }, kOther), "saved");
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(linked, "new")); }, kOther), "saved");
   EXPECT_EQ(read(path("other-name.zentrel")), "new") << "the other name sees the new content";
   EXPECT_EQ(outcome(replace_file(theirs, "new")), "saved") << "saved by root";
 
@@ -172,7 +156,7 @@ TEST_F(SaveToPath, AReadOnlyFileIsRefusedAsAPlainWriteWouldBe) {
   const auto as_owner = [&] { return outcome(replace_file(p, "new")); };
   // Root may write any file, so the owner is played by another user there.
   const std::string said = geteuid() == 0 ? (chown(p.c_str(), 65534, 65534), chmod(dir_.c_str(), 0777),
-                                             in_child(as_owner, 65534))
+                                             as_user(as_owner, 65534))
                                           : as_owner();
   EXPECT_EQ(said, "Permission denied (os error 13)");
   EXPECT_EQ(read(p), "old");
