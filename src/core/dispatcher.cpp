@@ -37,6 +37,11 @@ void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args, Rep
   }
 }
 
+void Dispatcher::finish_running_commands(std::chrono::steady_clock::time_point give_up) {
+  in_order_.wait_idle_until(give_up);
+  background_.wait_idle_until(give_up);
+}
+
 void Dispatcher::answer_inline(ReplyFn reply, std::function<Reply()> run) {
   if (in_order_pending_ == 0) {
     reply(run());

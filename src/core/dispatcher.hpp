@@ -23,6 +23,10 @@ class Dispatcher {
   // Called on the main thread for each call of the page.
   void dispatch(std::string_view name, const nlohmann::json& args, ReplyFn reply);
 
+  // When the program ends: lets the commands already running finish (a save in progress among them),
+  // waiting until `give_up` at most, since a file system may never answer.
+  void finish_running_commands(std::chrono::steady_clock::time_point give_up);
+
  private:
   // Runs `run` on the main thread, at once or behind the file commands still running.
   void answer_inline(ReplyFn reply, std::function<Reply()> run);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -74,6 +75,29 @@ TEST(Dispatcher, RepliesOnTheMainThreadInTheOrderAsked) {
   loop.run_until([&] { return order.size() == 6; });
   EXPECT_EQ(order, (std::vector<std::string>{"\"here\"", "\"slow\"", "\"here\"", "\"fast\"", "Unknown command nope.",
                                              "\"here\""}));
+}
+
+TEST(Dispatcher, CommandsStillRunningAtTheEndMayFinishWithinALimit) {
+  std::atomic<bool> saved{false};
+  CommandTable table;
+  table.add({"save", {}, Runs::background, [&](const Args&) {
+               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+               saved = true;
+               return Reply::null();
+             }});
+  table.add({"stuck", {}, Runs::in_order, [](const Args&) {
+               std::this_thread::sleep_for(std::chrono::seconds(2));
+               return Reply::null();
+             }});
+  FakeMainLoop loop;
+  Dispatcher d(table, loop.poster());
+  d.dispatch("save", {}, [](Reply) {});
+  d.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  EXPECT_TRUE(saved) << "a save in progress is not cut off";
+  d.dispatch("stuck", {}, [](Reply) {});
+  const auto start = std::chrono::steady_clock::now();
+  d.finish_running_commands(start + std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a stuck command is not waited for";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 
 #include "core/app_config.hpp"
@@ -102,8 +103,9 @@ int app_main(int argc, char** argv) {
   gtk_main();
   hand_clipboard_to_manager();
   g_object_unref(context);
-  // The last window has closed. A worker may still be inside a slow or stuck file system call; the
-  // process does not wait for it.
+  // The last window has closed. A save still running is let finish; a worker stuck in a file system
+  // that never answers does not keep the process alive.
+  dispatcher.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(30));
   std::fflush(nullptr);
   std::_Exit(0);
 }
