@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   size_t bytes = 0;
   report("monitors", best_seconds(runs, [] { zm::monitor_rects(); }));
-  report("capture", best_seconds(runs, [] { zm::capture_virtual_screen({}, zm::PngWanted::no); }));
+  report("capture", best_seconds(runs, [] { (void)zm::capture_virtual_screen({}, zm::PngWanted::no).ok(); }));
   const double with_png = best_seconds(runs, [&] {
     bytes = zm::capture_virtual_screen({}, zm::PngWanted::yes).value().png.size();
   });

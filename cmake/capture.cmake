@@ -10,8 +10,8 @@ add_library(zentrel_capture STATIC
   src/core/capture_picture.cpp
   src/core/clipboard_bitmaps.cpp
   src/core/png_encode.cpp
-  src/platform/gtk/x11_clipboard.cpp
-  src/platform/gtk/x11_display.cpp
+  src/platform/x11/clipboard.cpp
+  src/platform/x11/display.cpp
   src/region_snip.cpp
   src/screengrab.cpp
   src/snipwin.cpp
@@ -21,7 +21,9 @@ target_link_libraries(zentrel_capture PUBLIC PNG::PNG PkgConfig::CAPTURE_X11 Thr
 
 include(GoogleTest)
 add_executable(capture_tests
+  tests/host/capture_display_test.cpp
   tests/host/capture_geometry_test.cpp
+  tests/host/capture_memory_test.cpp
   tests/host/capture_overlay_test.cpp
   tests/host/capture_picture_test.cpp
   tests/host/capture_png_test.cpp
@@ -33,6 +35,10 @@ gtest_discover_tests(capture_tests)
 # Starts snips without the desktop program, for tests/e2e/snip*.test.mjs.
 add_executable(snip_driver tests/e2e/snip_driver.cpp)
 target_link_libraries(snip_driver PRIVATE zentrel_capture)
+
+# Stands in for a desktop's clipboard manager in tests/e2e/snip-handover.test.mjs.
+add_executable(clipboard_manager tests/e2e/clipboard_manager.cpp)
+target_link_libraries(clipboard_manager PRIVATE PkgConfig::CAPTURE_X11)
 
 # Capture and PNG timings for bench/capture.mjs.
 add_executable(capture_bench bench/capture_bench.cpp)

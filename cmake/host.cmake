@@ -28,6 +28,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/platform/gtk/host_object_js.
 add_executable(zentrel_markup
   src/main.cpp
   src/platform/gtk/app.cpp
+  src/platform/gtk/boundary.cpp
   src/platform/gtk/main_thread.cpp
   src/platform/gtk/page_fonts.cpp
   src/platform/gtk/page_scheme.cpp

@@ -1,23 +1,41 @@
 #include "region_snip.hpp"
 
+#include <new>
 #include <system_error>
 #include <thread>
 
 #include "screengrab.hpp"
 
 namespace zm {
+namespace {
 
-std::optional<std::string> start_region_snip(const SnipHost& host) {
+// Captures the screen and starts the overlay's thread; the snip flag is already set.
+Result<void> open_overlay(const SnipHost& host);
+
+}  // namespace
+
+Result<void> start_region_snip(const SnipHost& host) {
   host.log("--- snip started");
   if (SNIP_OPEN.exchange(true)) {
     host.log("  rs  | ignored: a snip is already open");
-    return std::nullopt;
+    return {};
   }
+  try {
+    return open_overlay(host);
+  } catch (const std::bad_alloc&) {
+    SNIP_OPEN.store(false);
+    return Result<void>::failure("There was not enough memory to copy that area.");
+  }
+}
+
+namespace {
+
+Result<void> open_overlay(const SnipHost& host) {
   // No PNG of the whole screen: only the box the user chooses is ever encoded.
   auto capture = capture_virtual_screen(monitor_rects(), PngWanted::no);
   if (!capture.ok()) {
     SNIP_OPEN.store(false);
-    return capture.error();
+    return Result<void>::failure(capture.error());
   }
   ScreenPicture& picture = capture.value();
   host.log("  rs  | overlay: desktop " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
@@ -28,9 +46,11 @@ std::optional<std::string> start_region_snip(const SnipHost& host) {
         .detach();
   } catch (const std::system_error&) {
     SNIP_OPEN.store(false);
-    return "The snip window could not be opened. Try again.";
+    return Result<void>::failure("The snip window could not be opened. Try again.");
   }
-  return std::nullopt;
+  return {};
 }
+
+}  // namespace
 
 }  // namespace zm

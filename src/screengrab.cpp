@@ -10,8 +10,8 @@
 
 #include "core/clipboard_bitmaps.hpp"
 #include "core/png_encode.hpp"
-#include "platform/gtk/x11_clipboard.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/clipboard.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 
@@ -71,23 +71,23 @@ DibSection::~DibSection() {
   shmdt(segment_->shmaddr);
 }
 
-CaptureResult<DibSection> make_dib_section(Display* display, int32_t width, int32_t height) {
+Result<DibSection> make_dib_section(Display* display, int32_t width, int32_t height) {
   const int screen = DefaultScreen(display);
   auto owned_segment = std::make_unique<XShmSegmentInfo>();
   XShmSegmentInfo& segment = *owned_segment;
   XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
                                   nullptr, &segment, width, height);
-  if (!image) return CaptureResult<DibSection>::failure(kNoBuffer);
+  if (!image) return Result<DibSection>::failure(kNoBuffer);
   if (image->bits_per_pixel != 32) {
     XDestroyImage(image);
-    return CaptureResult<DibSection>::failure(kNoBuffer);
+    return Result<DibSection>::failure(kNoBuffer);
   }
   segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
   segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1) : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
     if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
     XDestroyImage(image);
-    return CaptureResult<DibSection>::failure(kEmptyBuffer);
+    return Result<DibSection>::failure(kEmptyBuffer);
   }
   image->data = segment.shmaddr;
   segment.readOnly = False;
@@ -98,18 +98,18 @@ CaptureResult<DibSection> make_dib_section(Display* display, int32_t width, int3
   if (!attached) {
     shmdt(segment.shmaddr);
     XDestroyImage(image);
-    return CaptureResult<DibSection>::failure(kEmptyBuffer);
+    return Result<DibSection>::failure(kEmptyBuffer);
   }
   return DibSection(display, image, std::move(owned_segment));
 }
 
-CaptureResult<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png) {
-  using Result = CaptureResult<ScreenPicture>;
+Result<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png) {
+  using Answer = Result<ScreenPicture>;
   X11Display x;
-  if (!x.ok()) return Result::failure(kNoSurface);
+  if (!x.ok()) return Answer::failure(kNoSurface);
   XWindowAttributes root{};
   if (!XGetWindowAttributes(x.get(), x.root(), &root) || root.width <= 0 || root.height <= 0) {
-    return Result::failure("The screen size could not be read.");
+    return Answer::failure("The screen size could not be read.");
   }
   ScreenPicture picture;
   picture.width = root.width;
@@ -119,7 +119,7 @@ CaptureResult<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRec
 
   std::optional<DibSection> shared;
   XImage* image = copy_screen(x, picture.width, picture.height, shared);
-  if (!image) return Result::failure(kNotCopied);
+  if (!image) return Answer::failure(kNotCopied);
   const bool own_image = !shared;
   const bool readable = image->bits_per_pixel == 32;
   try {
@@ -130,24 +130,24 @@ CaptureResult<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRec
     }
   } catch (const std::bad_alloc&) {
     if (own_image) XDestroyImage(image);
-    return Result::failure("The screen picture could not be prepared: not enough memory");
+    return Answer::failure("The screen picture could not be prepared: not enough memory");
   }
   if (own_image) XDestroyImage(image);
   shared.reset();
-  if (!readable) return Result::failure(kNotCopied);
+  if (!readable) return Answer::failure(kNotCopied);
 
   paint_uncovered_areas(picture.rgb, picture.width, picture.height, picture.left, picture.top, monitors);
   if (png == PngWanted::yes) {
     auto encoded = encode_png(picture.rgb, picture.width, picture.height);
-    if (!encoded.ok()) return Result::failure("The screen picture could not be prepared: " + encoded.error());
+    if (!encoded.ok()) return Answer::failure("The screen picture could not be prepared: " + encoded.error());
     picture.png = std::move(encoded.value());
   }
   return picture;
 }
 
-std::optional<std::string> put_picture_on_clipboard(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+Result<void> put_picture_on_clipboard(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                     const std::vector<uint8_t>& png) {
-  if (auto problem = clipboard_picture_problem(rgb, width, height)) return problem;
+  if (auto fits = check_clipboard_picture(rgb, width, height); !fits) return fits;
   // The 24-bit form is the one every BMP reader takes. The 32-bit V5 form has no X11 target of its own.
   return offer_on_clipboard({{"image/png", png}, {"image/bmp", bmp_file_bytes(rgb, width, height)}});
 }

@@ -13,7 +13,7 @@
 
 #include "core/capture_geometry.hpp"
 #include "core/capture_picture.hpp"
-#include "core/capture_result.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -41,17 +41,17 @@ class DibSection {
 };
 
 // A shared 32-bit image of width x height on the display's default visual, or why there is none.
-CaptureResult<DibSection> make_dib_section(Display* display, int32_t width, int32_t height);
+Result<DibSection> make_dib_section(Display* display, int32_t width, int32_t height);
 
 enum class PngWanted { no, yes };
 
 // The whole virtual screen; pixels inside none of `monitors` are painted dark grey (an empty list masks
 // nothing). The PNG of the whole picture is made only when asked for: the snip never uses it.
-CaptureResult<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png);
+Result<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png);
 
 // Puts the picture on the clipboard as image/png and image/bmp; the program keeps offering it until another
-// program takes the clipboard. Answers an error text, or none on success.
-std::optional<std::string> put_picture_on_clipboard(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+// program takes the clipboard.
+Result<void> put_picture_on_clipboard(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                     const std::vector<uint8_t>& png);
 
 }  // namespace zm

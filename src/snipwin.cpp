@@ -4,16 +4,18 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <thread>
 
 #include "core/capture_overlay.hpp"
 #include "core/capture_picture.hpp"
 #include "core/png_encode.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 #include "screengrab.hpp"
 
 // Windows keeps the overlay out of screen captures through its window display affinity and measures
@@ -26,8 +28,15 @@ std::atomic<bool> SNIP_OPEN{false};
 
 namespace {
 
+constexpr const char* kNoMemory = "There was not enough memory to copy that area.";
+
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
+              int32_t picture_height, const PictureBox& box);
+
 constexpr long kEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          FocusChangeMask | StructureNotifyMask;
+// How long the server may take to show the overlay.
+constexpr auto kMapTimeout = std::chrono::seconds(5);
 // Rows uploaded at a time, so that the 32-bit copy of a large screen never exists whole.
 constexpr int32_t kUploadRows = 128;
 
@@ -44,13 +53,14 @@ class Overlay {
       : host_(host), picture_(std::move(picture)), left_(left), top_(top), width_(width), height_(height) {}
   ~Overlay();
 
-  // Shows the overlay; answers the failure message when it cannot.
-  std::optional<std::string> open();
+  // Shows the overlay, or answers why it cannot.
+  Result<void> open();
   // Handles input until the overlay closes.
   void run();
 
  private:
-  std::optional<std::string> upload_frozen_picture(Visual* visual, int depth);
+  Result<void> upload_frozen_picture(Visual* visual, int depth);
+  bool wait_until_mapped();
   void take_input();
   void handle(XEvent& event);
   void finish_drag();
@@ -86,8 +96,8 @@ Overlay::~Overlay() {
   XSync(d, False);
 }
 
-std::optional<std::string> Overlay::open() {
-  if (!x_.ok()) return "could not open the display";
+Result<void> Overlay::open() {
+  if (!x_.ok()) return Result<void>::failure("could not open the display");
   Display* d = x_.get();
   const int screen = DefaultScreen(d);
   Visual* visual = DefaultVisual(d, screen);
@@ -102,24 +112,26 @@ std::optional<std::string> Overlay::open() {
   window_ = XCreateWindow(d, x_.root(), left_, top_, width_, height_, 0, depth, InputOutput, visual,
                           CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
   if (int code = x_.take_error(); code != 0 || !window_) {
-    return "could not create the overlay: " + x_error_text(d, code);
+    return Result<void>::failure("could not create the overlay: " + x_error_text(d, code));
   }
   XStoreName(d, window_, "Choose an area");
   gc_ = XCreateGC(d, window_, 0, nullptr);
 
-  if (auto failure = upload_frozen_picture(visual, depth)) return "image buffer: " + *failure;
+  if (auto uploaded = upload_frozen_picture(visual, depth); !uploaded) {
+    return Result<void>::failure("image buffer: " + uploaded.error());
+  }
   back_ = XCreatePixmap(d, window_, width_, height_, depth);
   XRenderPictFormat* format = XRenderFindVisualFormat(d, visual);
   if (format) back_picture_ = XRenderCreatePicture(d, back_, format, 0, nullptr);
   if (int code = x_.take_error(); code != 0 || !back_picture_) {
-    return "image buffer: " + x_error_text(d, code);
+    return Result<void>::failure("image buffer: " + x_error_text(d, code));
   }
 
   XMapRaised(d, window_);
-  XEvent event;
-  do {
-    XWindowEvent(d, window_, StructureNotifyMask, &event);
-  } while (event.type != MapNotify);
+  if (!wait_until_mapped()) {
+    const int code = x_.take_error();
+    return Result<void>::failure("the overlay window did not appear" + (code ? ": " + x_error_text(d, code) : ""));
+  }
   take_input();
 
   Window child;
@@ -130,10 +142,10 @@ std::optional<std::string> Overlay::open() {
   host_.log("  rs  | overlay window " + std::to_string(x) + "," + std::to_string(y) + " " +
             std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  (asked " + std::to_string(left_) +
             "," + std::to_string(top_) + " " + std::to_string(width_) + "x" + std::to_string(height_) + ")");
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int depth) {
+Result<void> Overlay::upload_frozen_picture(Visual* visual, int depth) {
   Display* d = x_.get();
   frozen_ = XCreatePixmap(d, window_, width_, height_, depth);
   const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
@@ -143,12 +155,12 @@ std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int de
   for (int32_t row = 0; row < height_; row += kUploadRows) {
     const int32_t rows = std::min(kUploadRows, height_ - row);
     auto* strip = static_cast<char*>(std::malloc(static_cast<size_t>(width_) * rows * 4));
-    if (!strip) return "not enough memory";
+    if (!strip) return Result<void>::failure("not enough memory");
     XImage* image = XCreateImage(d, visual, depth, ZPixmap, 0, strip, width_, rows, 32, width_ * 4);
     if (!image || image->bits_per_pixel != 32) {
       if (image) XDestroyImage(image);
       else std::free(strip);
-      return "the display's pixel format is not supported";
+      return Result<void>::failure("the display's pixel format is not supported");
     }
     image->byte_order = LSBFirst;  // as filled below; Xlib reorders for the server when it differs
     rgb_to_screen_pixels(picture_.data() + static_cast<size_t>(width_) * 3 * row, width_, rows, layout,
@@ -156,8 +168,24 @@ std::optional<std::string> Overlay::upload_frozen_picture(Visual* visual, int de
     XPutImage(d, frozen_, gc_, image, 0, 0, 0, row, width_, rows);
     XDestroyImage(image);  // frees the strip too
   }
-  if (int code = x_.take_error(); code != 0) return x_error_text(d, code);
-  return std::nullopt;
+  if (int code = x_.take_error(); code != 0) return Result<void>::failure(x_error_text(d, code));
+  return {};
+}
+
+// The window is shown once the server says so; a window that never appears must not hold the snip open.
+bool Overlay::wait_until_mapped() {
+  Display* d = x_.get();
+  const auto give_up = std::chrono::steady_clock::now() + kMapTimeout;
+  XFlush(d);
+  for (;;) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(d, window_, MapNotify, &event)) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+    XEventsQueued(d, QueuedAfterReading);
+  }
 }
 
 // Focus and both grabs. A grab can be refused for a moment while the snip key that started us is still
@@ -272,15 +300,20 @@ void Overlay::paint() {
 
 void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
                       int32_t height) {
-  std::optional<std::string> failure;
-  {
+  // The thread's entry: nothing it throws may end the program, and the snip flag is cleared whatever happens.
+  Result<void> opened;
+  try {
     Overlay overlay(host, std::move(rgb), left, top, width, height);
-    failure = overlay.open();
-    if (!failure) overlay.run();
+    opened = overlay.open();
+    if (opened) overlay.run();
+  } catch (const std::bad_alloc&) {
+    opened = Result<void>::failure(kNoMemory);
+  } catch (const std::exception& e) {
+    opened = Result<void>::failure(e.what());
   }
-  if (failure) {
-    host.log("  ERR | overlay: " + *failure);
-    host.send_snip_copied(*failure);
+  if (!opened) {
+    host.log("  ERR | overlay: " + opened.error());
+    host.send_snip_copied(opened.error());
   } else {
     host.log("  rs  | overlay closed");
   }
@@ -289,6 +322,18 @@ void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int
 
 void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
                            int32_t picture_height, const PictureBox& box) {
+  try {
+    copy_box(host, picture, picture_width, picture_height, box);
+  } catch (const std::bad_alloc&) {
+    host.log(std::string("  ERR | clipboard: ") + kNoMemory);
+    host.send_snip_copied(kNoMemory);
+  }
+}
+
+namespace {
+
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
+              int32_t picture_height, const PictureBox& box) {
   const auto crop = crop_picture(picture, picture_width, picture_height, box);
   if (!crop) return;  // the overlay only makes boxes inside the picture
   auto report_failure = [&](const std::string& text) {
@@ -297,12 +342,14 @@ void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& pic
   };
   const auto png = encode_png(*crop, box.width(), box.height());
   if (!png.ok()) return report_failure("The screen picture could not be prepared: " + png.error());
-  if (auto error = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value())) {
-    return report_failure(*error);
+  if (auto put = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value()); !put) {
+    return report_failure(put.error());
   }
   host.log("  rs  | copied " + std::to_string(box.width()) + "x" + std::to_string(box.height()) + " from (" +
            std::to_string(box.left) + "," + std::to_string(box.top) + ")");
   host.send_snip_copied("");
 }
+
+}  // namespace
 
 }  // namespace zm

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/capture_probe.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 #include "platform/x11/x11_window_capture.hpp"
 #include "platform/x11/x11_windows.hpp"
 #include "screengrab.hpp"
@@ -109,11 +109,11 @@ Result<void> offer_from_child(const std::vector<uint8_t>& rgb, int32_t width, in
     setsid();
     const int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd <= 2 && null >= 0; ++fd) dup2(null, fd);
-    const auto problem = put_picture_on_clipboard(rgb, width, height, png);
-    const std::string answer = problem.has_value() ? "!" + *problem : std::string("ok");
+    const auto offered = put_picture_on_clipboard(rgb, width, height, png);
+    const std::string answer = offered ? std::string("ok") : "!" + offered.error();
     const bool sent = write(report[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
     close(report[1]);
-    if (sent && !problem.has_value()) serve_until_taken();
+    if (sent && offered) serve_until_taken();
     _exit(0);
   }
   close(report[1]);

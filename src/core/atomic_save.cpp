@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <utility>
 
 #include "core/os_error.hpp"
 
@@ -65,46 +68,118 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, answering whether the close (the last chance for a write error) succeeded.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+Result<void> failure(int err) { return Result<void>::failure(os_error_text(err)); }
+
+// A file with no name in `folder`: if the process dies before it is linked in, nothing is left behind.
+// -1 where the file system cannot make one.
+int open_unnamed(const std::string& folder, mode_t mode) {
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives the unnamed file a fresh name beside the target, ready to be renamed over it.
+Result<std::string> link_unnamed(int fd, const std::string& folder) {
+  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", random());
+    std::string name = folder + "/.zentrel-save-" + suffix;
+    if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+    if (errno != EEXIST) return Result<std::string>::failure(os_error_text(errno));
+  }
+  return Result<std::string>::failure(os_error_text(EEXIST));
+}
+
+// The new content in a temporary file of the folder, then renamed over the target. Answers nothing, and
+// leaves nothing behind, when the temporary file cannot be made there or cannot take the existing
+// target's owner and group: then only writing in place keeps the file what it is.
+std::optional<Result<void>> replace_by_rename(const std::string& target, std::string_view bytes,
+                                              const struct stat* existing) {
+  const std::string folder = folder_of(target);
+  const mode_t mode = existing ? (existing->st_mode & 07777) : default_mode();
+  std::string named;  // the temporary file's name once it has one
+  int raw = open_unnamed(folder, mode);
+  if (raw < 0 && errno != EACCES && errno != EPERM) {
+    // Not offered by this file system: a named temporary file, removed on every failure we live through.
+    named = folder + "/.zentrel-save-XXXXXX";
+    raw = ::mkostemp(named.data(), O_CLOEXEC);
+  }
+  if (raw < 0) {
+    if (existing && (errno == EACCES || errno == EPERM)) return std::nullopt;  // a folder closed to us
+    return failure(errno);
+  }
+  Fd fd(raw);
+  const auto fail = [&](int err) {
+    if (!named.empty()) ::unlink(named.c_str());
+    return failure(err);
+  };
+  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
+      ::fchown(fd.get(), existing->st_uid, existing->st_gid) != 0) {
+    if (!named.empty()) ::unlink(named.c_str());
+    return std::nullopt;
+  }
+  if (!write_all(fd.get(), bytes)) return fail(errno);
+  if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (named.empty()) {
+    auto linked = link_unnamed(fd.get(), folder);
+    if (!linked) return Result<void>::failure(linked.error());
+    named = std::move(linked.value());
+  }
+  if (!fd.close()) return fail(errno);
+  if (::rename(named.c_str(), target.c_str()) != 0) return fail(errno);
+  // The rename itself is durable once the folder is flushed.
+  const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return Result<void>();
+}
+
+// Rewrites the file through the descriptor already open for writing: it stays the same file, with its
+// owner, group and every hard link.
+Result<void> replace_in_place(int fd, std::string_view bytes) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failure(errno);
+  if (::ftruncate(fd, 0) != 0) return failure(errno);
+  if (!write_all(fd, bytes)) return failure(errno);
+  if (::fsync(fd) != 0) return failure(errno);
+  return {};
+}
+
 }  // namespace
 
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+Result<void> replace_file(const std::string& path, std::string_view bytes) {
   const auto target = real_target(path);
-  if (!target) return os_error_text(errno);
-  const std::string folder = folder_of(*target);
-
+  if (!target) return failure(errno);
+  // Opening for writing asks the system exactly what a plain write would be allowed; not blocking, so a
+  // named pipe cannot hold the save.
+  Fd existing(::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (existing.get() < 0) {
+    if (errno != ENOENT) return failure(errno);
+    return *replace_by_rename(*target, bytes, nullptr);
+  }
   struct stat st {};
-  const bool existed = ::stat(target->c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return os_error_text(EISDIR);
-  const mode_t mode = existed ? (st.st_mode & 07777) : default_mode();
-
-  std::string tmp = folder + "/.zentrel-save-XXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return os_error_text(errno);
-  const auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return os_error_text(err);
-  };
-  if (!write_all(fd, bytes)) return fail(errno);
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return os_error_text(err);
-  }
-  if (::rename(tmp.c_str(), target->c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return os_error_text(err);
-  }
-  // The rename itself is durable once the folder is flushed.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return std::nullopt;
+  if (::fstat(existing.get(), &st) != 0) return failure(errno);
+  if (!S_ISREG(st.st_mode)) return Result<void>::failure("not a regular file");
+  // A rename would cut the file off from its other names.
+  if (st.st_nlink > 1) return replace_in_place(existing.get(), bytes);
+  if (auto replaced = replace_by_rename(*target, bytes, &st)) return *replaced;
+  return replace_in_place(existing.get(), bytes);
 }
 
 }  // namespace zm

@@ -1,14 +1,18 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/result.hpp"
+
 namespace zm {
 
-// Replaces the file at `path` with `bytes` so that a failure at any point leaves the previous
-// file whole: a temporary file in the same folder is written, flushed and renamed over the
-// target. A link is followed to its real target, which keeps its permissions. Answers the
-// system's description of a failure.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes);
+// Replaces the file at `path` with `bytes` so that a failure at any point leaves the previous file
+// whole: the content goes to a temporary file in the same folder, which is flushed and renamed over the
+// target; where the file system allows, that file has no name until it is complete, so a process killed
+// part-way leaves nothing behind. A link is followed to its real target. The save is refused wherever a
+// plain write would be ("Permission denied"); the target keeps its mode, owner and group. Where a rename
+// cannot keep them (a file of another owner, a file with several hard links) the file is written in
+// place instead. A failure carries the system's description.
+Result<void> replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace zm

@@ -12,18 +12,23 @@ std::string BulkStore::put(std::string bytes, Clock::time_point now) {
   char hex[sizeof raw * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
   std::lock_guard g(m_);
-  std::erase_if(entries_, [&](const auto& e) { return now - e.second.stored > std::chrono::minutes(2); });
   entries_.emplace(hex, Entry{std::move(bytes), now});
   return hex;
 }
 
-std::optional<std::string> BulkStore::take(std::string_view token) {
+std::optional<std::string> BulkStore::take(std::string_view token, Clock::time_point now) {
   std::lock_guard g(m_);
   const auto it = entries_.find(token);
   if (it == entries_.end()) return std::nullopt;
-  std::string bytes = std::move(it->second.bytes);
+  std::optional<std::string> bytes;
+  if (now - it->second.stored <= kLifetime) bytes = std::move(it->second.bytes);
   entries_.erase(it);
   return bytes;
+}
+
+void BulkStore::drop_expired(Clock::time_point now) {
+  std::lock_guard g(m_);
+  std::erase_if(entries_, [&](const auto& e) { return now - e.second.stored > kLifetime; });
 }
 
 BulkStore& bulk_store() {

@@ -54,13 +54,12 @@ size_t dib24_size(int32_t width, int32_t height) {
 
 uint32_t dib24_stride(int32_t width) { return (static_cast<uint32_t>(width) * 3 + 3) & ~3u; }
 
-std::optional<std::string> clipboard_picture_problem(const std::vector<uint8_t>& rgb, int32_t width,
-                                                     int32_t height) {
-  if (width <= 0 || height <= 0) return "There is nothing in that area to copy.";
+Result<void> check_clipboard_picture(const std::vector<uint8_t>& rgb, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return Result<void>::failure("There is nothing in that area to copy.");
   if (rgb.size() / 3 / static_cast<size_t>(width) < static_cast<size_t>(height)) {
-    return "That area is outside the screen.";
+    return Result<void>::failure("That area is outside the screen.");
   }
-  return std::nullopt;
+  return {};
 }
 
 std::vector<uint8_t> dib_v5_bytes(const std::vector<uint8_t>& rgb, int32_t width, int32_t height) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -15,9 +15,8 @@ inline constexpr uint32_t kDibV5HeaderSize = 124;
 inline constexpr uint32_t kDibHeaderSize = 40;
 inline constexpr uint32_t kBmpFileHeaderSize = 14;
 
-// Why a picture cannot go on the clipboard at all, or none.
-std::optional<std::string> clipboard_picture_problem(const std::vector<uint8_t>& rgb, int32_t width,
-                                                     int32_t height);
+// Whether a picture can go on the clipboard at all, or why not.
+Result<void> check_clipboard_picture(const std::vector<uint8_t>& rgb, int32_t width, int32_t height);
 
 // 124-byte BITMAPV5HEADER (BI_BITFIELDS, sRGB) and 4 bytes a pixel: B, G, R, 255.
 std::vector<uint8_t> dib_v5_bytes(const std::vector<uint8_t>& rgb, int32_t width, int32_t height);

@@ -1,5 +1,7 @@
 #include "core/command_table.hpp"
 
+#include "core/path_text.hpp"
+
 namespace zm {
 namespace {
 
@@ -64,6 +66,14 @@ std::vector<std::string> Args::text_list(const std::string& name) const {
   return values_.at(name).get<std::vector<std::string>>();
 }
 
+std::string Args::path(const std::string& name) const { return path_from_page(text(name)); }
+
+std::optional<std::string> Args::optional_path(const std::string& name) const {
+  auto value = optional_text(name);
+  if (value) value = path_from_page(*value);
+  return value;
+}
+
 void CommandTable::add(Command command) {
   auto name = command.name;
   commands_.insert_or_assign(std::move(name), std::move(command));
@@ -81,23 +91,23 @@ std::string unknown_command_error(std::string_view name) {
   return "Unknown command " + std::string(name) + ".";
 }
 
-std::variant<PreparedCall, Reply> CommandTable::prepare(std::string_view name, const nlohmann::json& args) const {
+Result<PreparedCall> CommandTable::prepare(std::string_view name, const nlohmann::json& args) const {
   const auto it = commands_.find(name);
-  if (it == commands_.end()) return Reply::error(unknown_command_error(name));
+  if (it == commands_.end()) return Result<PreparedCall>::failure(unknown_command_error(name));
   const Command& cmd = it->second;
   if (!args.is_object() && !args.is_null())
-    return Reply::error("The arguments of command " + cmd.name + " must be one object, not " + json_kind(args) + ".");
+    return Result<PreparedCall>::failure("The arguments of command " + cmd.name + " must be one object, not " + json_kind(args) + ".");
   std::unordered_map<std::string, nlohmann::json> values;
   for (const Param& p : cmd.params) {
     const std::string key = snake_to_camel(p.name);
     const bool present = args.is_object() && args.contains(key) && !args[key].is_null();
     if (!present) {
       if (p.type == ArgType::optional_text) continue;
-      return Reply::error("Command " + cmd.name + " is missing its argument " + key + ".");
+      return Result<PreparedCall>::failure("Command " + cmd.name + " is missing its argument " + key + ".");
     }
     const auto& v = args[key];
     if (!fits(p.type, v))
-      return Reply::error("Command " + cmd.name + " needs " + expected(p.type) + " for its argument " + key +
+      return Result<PreparedCall>::failure("Command " + cmd.name + " needs " + expected(p.type) + " for its argument " + key +
                           ", not " + json_kind(v) + ".");
     values.emplace(p.name, v);
   }

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "core/opened_file.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -52,6 +52,9 @@ class Args {
   std::string text(const std::string& name) const;
   std::optional<std::string> optional_text(const std::string& name) const;
   std::vector<std::string> text_list(const std::string& name) const;
+  // A text argument that names a file, as the page writes names that are not UTF-8 (core/path_text).
+  std::string path(const std::string& name) const;
+  std::optional<std::string> optional_path(const std::string& name) const;
 
  private:
   std::unordered_map<std::string, nlohmann::json> values_;
@@ -82,8 +85,8 @@ struct PreparedCall {
 class CommandTable {
  public:
   void add(Command command);
-  // The command with its checked arguments, or the error reply for an unknown name or bad arguments.
-  std::variant<PreparedCall, Reply> prepare(std::string_view name, const nlohmann::json& args) const;
+  // The command with its checked arguments, or the error text for an unknown name or bad arguments.
+  Result<PreparedCall> prepare(std::string_view name, const nlohmann::json& args) const;
 
  private:
   std::map<std::string, Command, std::less<>> commands_;

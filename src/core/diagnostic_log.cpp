@@ -1,6 +1,9 @@
 #include "core/diagnostic_log.hpp"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <mutex>
 
 #include "core/data_folder.hpp"
@@ -33,12 +36,29 @@ void append_log_line(const std::filesystem::path& folder, std::string_view line)
   std::string text(trimmed_log(old));
   text.append(line);
   text.push_back('\n');
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  // Never through a link: the log is ours alone.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  for (std::string_view rest = text; !rest.empty();) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n <= 0) break;
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+  ::close(fd);
 }
 
-void snip_log(std::string_view line) { append_log_line(app_data_dir(), line); }
+void snip_log(std::string_view line) {
+  const auto folder = app_data_dir();
+  if (folder) return append_log_line(folder.value(), line);
+  std::lock_guard guard(log_lock());
+  std::fprintf(stderr, "Zentrel Markup: %s The log line is: %.*s\n", folder.error().c_str(),
+               static_cast<int>(line.size()), line.data());
+}
 
-std::filesystem::path snip_log_path() { return app_data_dir() / kLogFileName; }
+Result<std::filesystem::path> snip_log_path() {
+  auto folder = app_data_dir();
+  if (!folder) return folder;
+  return folder.value() / kLogFileName;
+}
 
 }  // namespace zm

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.hpp"
+
 namespace zm {
 
 inline constexpr const char* kLogFileName = "snip-log.txt";
@@ -15,8 +17,9 @@ std::string_view trimmed_log(std::string_view text);
 // Never fails towards the caller.
 void append_log_line(const std::filesystem::path& folder, std::string_view line);
 
-// The diagnostic log of this process, in the data folder.
+// The diagnostic log of this process, in the data folder. Without a data folder of our own the line
+// goes to the standard error stream with the reason.
 void snip_log(std::string_view line);
-std::filesystem::path snip_log_path();
+Result<std::filesystem::path> snip_log_path();
 
 }  // namespace zm

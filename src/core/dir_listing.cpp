@@ -7,17 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "core/os_error.hpp"
+#include "core/path_text.hpp"
 #include "core/utf8.hpp"
 
 namespace zm {
 namespace {
-
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
@@ -36,10 +32,10 @@ std::string join(const std::string& folder, const std::string& name) {
 std::optional<std::string> file_kind(std::string_view name) {
   const std::string lower = ascii_lower(name);
   for (const char* ext : {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".webp"})
-    if (ends_with(lower, ext)) return "image";
+    if (lower.ends_with(ext)) return "image";
   if (lower.size() < 4) return std::nullopt;
-  if (ends_with(lower, ".pdf")) return "pdf";
-  if (ends_with(lower, ".zentrel") || ends_with(lower, ".json")) return "project";
+  if (lower.ends_with(".pdf")) return "pdf";
+  if (lower.ends_with(".zentrel") || lower.ends_with(".json")) return "project";
   return std::nullopt;
 }
 
@@ -53,25 +49,28 @@ void sort_by_name(std::vector<DirEntryOut>& entries) {
   for (auto& [key, e] : keyed) entries.push_back(std::move(e));
 }
 
-std::variant<DirListing, std::string> list_folder(const std::string& path) {
+Result<DirListing> list_folder(const std::string& path) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir) return "Cannot open " + path + ": " + os_error_text(errno);
+  if (!dir) return Result<DirListing>::failure("Cannot open " + path + ": " + os_error_text(errno));
   DirListing out;
   while (const dirent* e = ::readdir(dir.get())) {
-    const std::string name = utf8_lossy(e->d_name);
+    const std::string raw_name = e->d_name;
+    const std::string name = utf8_lossy(raw_name);
     if (name.empty() || name[0] == '.' || name[0] == '$') continue;
     unsigned char type = e->d_type;
     if (type == DT_UNKNOWN) {
       // Some file systems leave the type out of the listing; ask without following links.
       struct stat st {};
       if (::fstatat(::dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
+    // Named pipes, sockets and devices hold no drawing, and opening one could wait for ever.
+    if (type != DT_DIR && type != DT_REG && type != DT_LNK) continue;
     if (type == DT_DIR) {
-      out.dirs.push_back({name, join(path, name), {}});
+      out.dirs.push_back({name, join(path, raw_name), {}});
       continue;
     }
-    if (auto kind = file_kind(name)) out.files.push_back({name, join(path, name), *kind});
+    if (auto kind = file_kind(name)) out.files.push_back({name, join(path, raw_name), *kind});
   }
   sort_by_name(out.dirs);
   sort_by_name(out.files);
@@ -79,17 +78,16 @@ std::variant<DirListing, std::string> list_folder(const std::string& path) {
 }
 
 void write_dir_listing_json(const DirListing& listing, std::string& out) {
-  const auto text = [](const std::string& s) { return nlohmann::json(s).dump(); };
   out += "{\"dirs\":[";
   for (size_t i = 0; i < listing.dirs.size(); ++i) {
     if (i) out += ',';
-    out += "{\"name\":" + text(listing.dirs[i].name) + ",\"path\":" + text(listing.dirs[i].path) + "}";
+    out += "{\"name\":" + json_text(listing.dirs[i].name) + ",\"path\":" + json_path(listing.dirs[i].path) + "}";
   }
   out += "],\"files\":[";
   for (size_t i = 0; i < listing.files.size(); ++i) {
     const auto& f = listing.files[i];
     if (i) out += ',';
-    out += "{\"name\":" + text(f.name) + ",\"path\":" + text(f.path) + ",\"kind\":" + text(f.kind) + "}";
+    out += "{\"name\":" + json_text(f.name) + ",\"path\":" + json_path(f.path) + ",\"kind\":\"" + f.kind + "\"}";
   }
   out += "]}";
 }

@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/environment.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -27,7 +27,7 @@ std::optional<std::string> file_kind(std::string_view name);
 void sort_by_name(std::vector<DirEntryOut>& entries);
 
 // The contents of one folder; the error text "Cannot open {path}: {error}" when it cannot be listed.
-std::variant<DirListing, std::string> list_folder(const std::string& path);
+Result<DirListing> list_folder(const std::string& path);
 
 void write_dir_listing_json(const DirListing& listing, std::string& out);
 

@@ -5,43 +5,43 @@
 #include "core/diagnostic_log.hpp"
 #include "core/dir_listing.hpp"
 #include "core/opened_file.hpp"
+#include "core/path_text.hpp"
 
 namespace zm {
 namespace {
 
 Reply read_file(const Args& args) {
-  auto loaded = load_file(args.text("path"));
-  if (auto* error = std::get_if<std::string>(&loaded)) return Reply::error(std::move(*error));
-  return Reply::opened_file(std::move(std::get<OpenedFile>(loaded)));
+  auto loaded = load_file(args.path("path"));
+  if (!loaded) return Reply::error(loaded.error());
+  return Reply::opened_file(std::move(loaded.value()));
 }
 
 Reply take_startup_file(HostState& state) {
   const auto path = state.startup_file.take();
   if (!path) return Reply::null();
   auto loaded = load_file(*path);
-  if (auto* file = std::get_if<OpenedFile>(&loaded)) return Reply::opened_file(std::move(*file));
-  return Reply::null();
+  return loaded ? Reply::opened_file(std::move(loaded.value())) : Reply::null();
 }
 
 Reply list_dir(const Args& args, const PlaceSources& places) {
   std::string out;
-  const auto path = args.optional_text("path");
+  const auto path = args.optional_path("path");
   if (!path) {
     write_dir_listing_json(list_places(places), out);
     return Reply::json(std::move(out));
   }
   auto listed = list_folder(*path);
-  if (auto* error = std::get_if<std::string>(&listed)) return Reply::error(std::move(*error));
-  write_dir_listing_json(std::get<DirListing>(listed), out);
+  if (!listed) return Reply::error(listed.error());
+  write_dir_listing_json(listed.value(), out);
   return Reply::json(std::move(out));
 }
 
 Reply save_to_path(const Args& args) {
-  const std::string path = args.text("path");
+  const std::string path = args.path("path");
   const auto bytes = base64_decode(args.text("data_b64"));
   if (!bytes) return Reply::error("The file content was damaged before saving.");
-  if (auto error = replace_file(path, *bytes)) return Reply::error("Could not save to " + path + ": " + *error);
-  return Reply::json(nlohmann::json(path).dump());
+  if (auto saved = replace_file(path, *bytes); !saved) return Reply::error("Could not save to " + path + ": " + saved.error());
+  return Reply::json(json_path(path));
 }
 
 }  // namespace
@@ -50,12 +50,15 @@ void add_file_commands(CommandTable& table, HostState& state, PlaceSources place
   const Param path{"path", ArgType::text};
   table.add({"read_file", {path}, Runs::in_order, read_file});
   table.add({"path_exists", {path}, Runs::in_order,
-             [](const Args& a) { return Reply::json(path_exists(a.text("path")) ? "true" : "false"); }});
+             [](const Args& a) { return Reply::json(path_exists(a.path("path")) ? "true" : "false"); }});
   table.add({"list_dir", {{"path", ArgType::optional_text}}, Runs::in_order,
              [places = std::move(places)](const Args& a) { return list_dir(a, places); }});
   table.add({"take_startup_file", {}, Runs::in_order, [&state](const Args&) { return take_startup_file(state); }});
   table.add({"snip_log_path", {}, Runs::in_order,
-             [](const Args&) { return Reply::json(nlohmann::json(snip_log_path().string()).dump()); }});
+             [](const Args&) {
+               const auto log = snip_log_path();
+               return log ? Reply::json(json_path(log.value().string())) : Reply::error(log.error());
+             }});
   table.add({"save_to_path", {path, {"data_b64", ArgType::text}}, Runs::background, save_to_path});
 }
 

@@ -5,20 +5,20 @@
 
 #include "core/atomic_save.hpp"
 #include "core/base64.hpp"
-#include "core/utf8.hpp"
+#include "core/path_text.hpp"
 #include "core/work_queue.hpp"
 
 namespace zm {
 namespace {
 
-Reply path_answer(const std::string& path) { return Reply::json(nlohmann::json(utf8_lossy(path)).dump()); }
+Reply path_answer(const std::string& path) { return Reply::json(json_path(path)); }
 
 FileFilter filter_of(const Args& args) { return {args.text("filter_name"), args.text_list("extensions")}; }
 
 Reply write_chosen(const std::string& path, const std::string& data_b64) {
   const auto bytes = base64_decode(data_b64);
   if (!bytes) return Reply::error("The file content was damaged before saving.");
-  if (auto error = replace_file(path, *bytes)) return Reply::error("Could not save the file: " + *error);
+  if (const auto saved = replace_file(path, *bytes); !saved) return Reply::error("Could not save the file: " + saved.error());
   return path_answer(path);
 }
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <nlohmann/json.hpp>
 
 #include "core/base64.hpp"
 #include "core/os_error.hpp"
+#include "core/path_text.hpp"
 #include "core/utf8.hpp"
 
 namespace zm {
@@ -22,8 +22,8 @@ struct Fd {
   }
 };
 
-std::string read_error(const std::string& path, const std::string& why) {
-  return "Could not read " + path + ": " + why;
+Result<OpenedFile> read_error(const std::string& path, const std::string& why) {
+  return Result<OpenedFile>::failure("Could not read " + path + ": " + why);
 }
 
 // A large buffer is first written in 4 KB pages one fault at a time, which costs more than
@@ -55,17 +55,18 @@ std::string file_name_of(std::string_view path) {
   }
 }
 
-std::variant<OpenedFile, std::string> load_file(const std::string& path) {
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+Result<OpenedFile> load_file(const std::string& path) {
+  // Not blocking: opening a named pipe would otherwise wait for a writer that may never come.
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (f.fd < 0) return read_error(path, os_error_text(errno));
   struct stat st {};
-  size_t expected = 1 << 16;
-  if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
-      return read_error(path, "the file is too large to open (" + mb(st.st_size) + "; the most is " +
-                                  mb(kMaxFileBytes) + ")");
-    expected = static_cast<size_t>(st.st_size) + 1;  // one more byte shows the end
-  }
+  if (::fstat(f.fd, &st) != 0) return read_error(path, os_error_text(errno));
+  if (S_ISDIR(st.st_mode)) return read_error(path, os_error_text(EISDIR));
+  if (!S_ISREG(st.st_mode)) return read_error(path, "not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+    return read_error(path, "the file is too large to open (" + mb(st.st_size) + "; the most is " +
+                                mb(kMaxFileBytes) + ")");
+  const size_t expected = static_cast<size_t>(st.st_size) + 1;  // one more byte shows the end
   // Read straight into the answer's buffer: a large file is copied once, not twice.
   std::string bytes;
   bytes.reserve(expected);
@@ -92,9 +93,9 @@ std::variant<OpenedFile, std::string> load_file(const std::string& path) {
 
 void write_opened_file_json(const OpenedFile& file, std::string& out) {
   out += "{\"name\":";
-  out += nlohmann::json(file.name).dump();
+  out += json_text(file.name);
   out += ",\"path\":";
-  out += nlohmann::json(file.path).dump();
+  out += json_path(file.path);
   out += ",\"data_b64\":\"";
   base64_encode_append(file.bytes, out);  // base64 needs no escaping
   out += "\"}";
@@ -102,7 +103,7 @@ void write_opened_file_json(const OpenedFile& file, std::string& out) {
 
 bool path_exists(const std::string& path) {
   struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace zm

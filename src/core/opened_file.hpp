@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -21,13 +22,14 @@ struct OpenedFile {
 // The last component of a path as UTF-8 (invalid sequences replaced), or "file" when it has none.
 std::string file_name_of(std::string_view path);
 
-// Reads a whole file; answers the OpenedFile or the error text "Could not read {path}: {error}".
-std::variant<OpenedFile, std::string> load_file(const std::string& path);
+// Reads a whole regular file; answers the OpenedFile or the error text "Could not read {path}: {error}".
+// Anything else (a folder, a named pipe, a device) is refused without waiting on it.
+Result<OpenedFile> load_file(const std::string& path);
 
 // Appends {"name":…,"path":…,"data_b64":…}.
 void write_opened_file_json(const OpenedFile& file, std::string& out);
 
-// True only for something that exists and is not a folder, links followed.
+// True only for a regular file, links followed.
 bool path_exists(const std::string& path);
 
 }  // namespace zm

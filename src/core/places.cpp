@@ -30,8 +30,6 @@ std::string decode_octal_escapes(std::string_view s) {
   return out;
 }
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 std::string last_component(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -45,11 +43,11 @@ std::string user_dir_from_config(std::string_view config_text, std::string_view 
   std::string found;
   while (std::getline(in, line)) {
     const std::string t = trim(line);
-    if (t.empty() || t[0] == '#' || !starts_with(t, key) || t.size() <= key.size() || t[key.size()] != '=') continue;
+    if (t.empty() || t[0] == '#' || !t.starts_with(key) || t.size() <= key.size() || t[key.size()] != '=') continue;
     std::string value = trim(std::string_view(t).substr(key.size() + 1));
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
     value = value.substr(1, value.size() - 2);
-    if (starts_with(value, "$HOME")) value = home + value.substr(5);
+    if (value.starts_with("$HOME")) value = home + value.substr(5);
     if (value.empty() || value[0] != '/') continue;
     found = value;
   }
@@ -70,7 +68,7 @@ std::vector<std::string> volume_mount_points(std::string_view mounts_text) {
       int min_depth, max_depth;
     } kRoots[] = {{"/media/", 1, 2}, {"/run/media/", 2, 2}, {"/mnt/", 1, 1}};
     for (const auto& r : kRoots) {
-      if (!starts_with(mp, r.root) || mp.size() == r.root.size() || mp.back() == '/') continue;
+      if (!mp.starts_with(r.root) || mp.size() == r.root.size() || mp.back() == '/') continue;
       const int depth = 1 + static_cast<int>(std::count(mp.begin() + static_cast<long>(r.root.size()), mp.end(), '/'));
       if (depth >= r.min_depth && depth <= r.max_depth) out.push_back(mp);
       break;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <new>
 #include <string>
 
 namespace zm {
@@ -12,11 +13,19 @@ namespace {
 struct Sink {
   std::vector<uint8_t> bytes;
   std::string error;
+  bool out_of_memory = false;
 };
 
+// Called from inside libpng: nothing may be thrown through its C code. Running out of memory is
+// thrown again once libpng has returned.
 void write_bytes(png_structp png, png_bytep data, png_size_t length) {
   auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  sink->bytes.insert(sink->bytes.end(), data, data + length);
+  try {
+    sink->bytes.insert(sink->bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    sink->out_of_memory = true;
+    png_error(png, "not enough memory");
+  }
 }
 
 void flush_nothing(png_structp) {}
@@ -30,22 +39,23 @@ void on_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+Result<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                const PngSettings& settings) {
-  if (width <= 0 || height <= 0) return CaptureResult<std::vector<uint8_t>>::failure("the picture is empty");
+  if (width <= 0 || height <= 0) return Result<std::vector<uint8_t>>::failure("the picture is empty");
   if (rgb.size() < static_cast<size_t>(width) * height * 3) {
-    return CaptureResult<std::vector<uint8_t>>::failure("the picture holds fewer pixels than its size");
+    return Result<std::vector<uint8_t>>::failure("the picture holds fewer pixels than its size");
   }
   Sink sink;
+  sink.bytes.reserve(static_cast<size_t>(width) * height);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
-  if (!png) return CaptureResult<std::vector<uint8_t>>::failure("the encoder could not start");
+  if (!png) return Result<std::vector<uint8_t>>::failure("the encoder could not start");
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    return CaptureResult<std::vector<uint8_t>>::failure(sink.error.empty() ? "the encoder could not start"
+    if (sink.out_of_memory) throw std::bad_alloc();
+    return Result<std::vector<uint8_t>>::failure(sink.error.empty() ? "the encoder could not start"
                                                                            : sink.error);
   }
-  sink.bytes.reserve(static_cast<size_t>(width) * height);
   png_set_write_fn(png, &sink, write_bytes, flush_nothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

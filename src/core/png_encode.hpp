@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/capture_result.hpp"
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -17,8 +17,9 @@ struct PngSettings {
   int strategy = 0;    // Z_DEFAULT_STRATEGY
 };
 
-// The PNG file, or the encoder's own text when it refuses.
-CaptureResult<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+// The PNG file, or the encoder's own text when it refuses. Running out of memory throws std::bad_alloc,
+// never through libpng's own code.
+Result<std::vector<uint8_t>> encode_png(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                                                const PngSettings& settings = {});
 
 }  // namespace zm

@@ -6,7 +6,7 @@
 namespace zm {
 
 // The start-up file: the first argument after the program's own path, unchanged, when it names an
-// existing file (links followed; a folder does not count). Further arguments are ignored.
+// existing regular file (links followed; a folder or a named pipe does not count). Further arguments are ignored.
 std::optional<std::string> startup_path(const std::vector<std::string>& argv);
 
 }  // namespace zm

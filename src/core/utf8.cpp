@@ -4,10 +4,8 @@
 #include <unicode/unistr.h>
 
 namespace zm {
-namespace {
 
-// Length of the valid sequence starting at s[i], or 0 when it is not valid.
-size_t valid_sequence_length(std::string_view s, size_t i) {
+size_t utf8_sequence_length(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   if (c < 0x80) return 1;
@@ -32,11 +30,9 @@ size_t valid_sequence_length(std::string_view s, size_t i) {
   return len;
 }
 
-}  // namespace
-
 bool is_valid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    const size_t n = valid_sequence_length(text, i);
+    const size_t n = utf8_sequence_length(text, i);
     if (n == 0) return false;
     i += n;
   }
@@ -47,7 +43,7 @@ std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
-    const size_t n = valid_sequence_length(bytes, i);
+    const size_t n = utf8_sequence_length(bytes, i);
     if (n > 0) {
       out.append(bytes.substr(i, n));
       i += n;
@@ -57,7 +53,7 @@ std::string utf8_lossy(std::string_view bytes) {
     // Skip the lead byte and any continuation bytes that belonged to the broken sequence.
     ++i;
     while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80 &&
-           valid_sequence_length(bytes, i) == 0)
+           utf8_sequence_length(bytes, i) == 0)
       ++i;
   }
   return out;

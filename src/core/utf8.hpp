@@ -4,6 +4,9 @@
 
 namespace zm {
 
+// Length of the valid sequence that starts at text[i], or 0 when none does.
+size_t utf8_sequence_length(std::string_view text, size_t i);
+
 bool is_valid_utf8(std::string_view text);
 
 // Invalid sequences become U+FFFD, one per maximal invalid subpart.

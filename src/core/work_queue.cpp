@@ -19,8 +19,14 @@ void WorkQueue::post(std::function<void()> job) {
   {
     std::lock_guard g(m_);
     jobs_.push_back(std::move(job));
+    ++unfinished_;
   }
   cv_.notify_one();
+}
+
+bool WorkQueue::wait_idle_until(std::chrono::steady_clock::time_point give_up) {
+  std::unique_lock lock(m_);
+  return idle_.wait_until(lock, give_up, [this] { return unfinished_ == 0; });
 }
 
 void WorkQueue::work() {
@@ -34,6 +40,8 @@ void WorkQueue::work() {
       jobs_.pop_front();
     }
     job();
+    std::lock_guard g(m_);
+    if (--unfinished_ == 0) idle_.notify_all();
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,11 +20,16 @@ class WorkQueue {
 
   void post(std::function<void()> job);
 
+  // Waits until every job posted so far has run, or until `give_up`; answers whether they all have.
+  bool wait_idle_until(std::chrono::steady_clock::time_point give_up);
+
  private:
   void work();
 
   std::mutex m_;
   std::condition_variable cv_;
+  std::condition_variable idle_;
+  unsigned unfinished_ = 0;  // posted and not yet run to the end
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

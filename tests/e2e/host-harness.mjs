@@ -11,15 +11,18 @@ import { fileURLToPath } from 'node:url';
 export const PROGRAM = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'zentrel_markup');
 
 // Runs in the page before its own scripts: collects policy violations and errors, and offers
-// report(value).
+// report(value), which saves the result and closes the window, and save(value), which only saves it.
 const PRELUDE = (resultPath) => `
 const testLog = { violations: [], errors: [] };
 document.addEventListener('securitypolicyviolation', (e) => testLog.violations.push(e.violatedDirective + ' ' + e.blockedURI));
 window.addEventListener('error', (e) => testLog.errors.push(String(e.message)));
 function bytesToB64(bytes) { return bytes.toBase64(); }
-async function report(value) {
+async function save(value) {
   const text = JSON.stringify({ value, log: testLog });
   await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(resultPath)}, dataB64: bytesToB64(new TextEncoder().encode(text)) });
+}
+async function report(value) {
+  await save(value);
   await zentrelHost.window.destroy();
 }
 function afterLoad(fn) {
@@ -36,7 +39,8 @@ export function tempHome() {
   return home;
 }
 
-// Runs the program once; resolves with what the script reported, or rejects on timeout.
+// Runs the program once; resolves with what the script reported (with the exit status and what the
+// program wrote to stderr), or rejects on timeout.
 export async function runHost({ home: { path: home }, script, args = [], timeoutMs = 90000 }) {
   const resultPath = join(home, `result-${process.hrtime.bigint()}.json`);
   const scriptPath = join(home, 'test-script.js');
@@ -57,5 +61,5 @@ export async function runHost({ home: { path: home }, script, args = [], timeout
     throw new Error(`the program did not finish within ${timeoutMs} ms\n${stderr}`);
   }
   if (!existsSync(resultPath)) throw new Error(`no result (exit ${outcome.code} ${outcome.signal})\n${stderr}`);
-  return { ...JSON.parse(readFileSync(resultPath, 'utf8')), exit: outcome };
+  return { ...JSON.parse(readFileSync(resultPath, 'utf8')), exit: outcome, stderr };
 }

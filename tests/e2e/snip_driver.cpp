@@ -1,10 +1,12 @@
 // Drives the region snip without the desktop program, for the end-to-end tests: each line "snip" on
 // standard input starts one; log lines and "snip-copied" events come out on standard output as
-// "log: …" and "event: snip-copied …". It stays alive until its input ends, keeping the clipboard it owns.
+// "log: …" and "event: snip-copied …". It stays alive until its input ends, keeping the clipboard it owns,
+// and then hands the clipboard to a clipboard manager as the desktop program does.
 #include <iostream>
 #include <mutex>
 #include <string>
 
+#include "platform/x11/clipboard.hpp"
 #include "region_snip.hpp"
 
 int main() {
@@ -18,7 +20,8 @@ int main() {
   std::string command;
   while (std::getline(std::cin, command)) {
     if (command != "snip") continue;
-    const auto error = zm::start_region_snip(host);
-    say(error ? "answer: error " + *error : "answer: null");
+    const auto started = zm::start_region_snip(host);
+    say(started ? "answer: null" : "answer: error " + started.error());
   }
+  zm::hand_clipboard_to_manager();
 }

@@ -109,9 +109,9 @@ TEST(ClipboardBitmaps, BmpFileWrapsTheTwentyFourBitForm) {
 
 TEST(ClipboardBitmaps, ProblemsBeforeAnyBlockIsMade) {
   const std::vector<uint8_t> six(6);
-  EXPECT_EQ(clipboard_picture_problem(six, 0, 2), "There is nothing in that area to copy.");
-  EXPECT_EQ(clipboard_picture_problem(six, 2, -1), "There is nothing in that area to copy.");
-  EXPECT_EQ(clipboard_picture_problem(six, 2, 2), "That area is outside the screen.");
-  EXPECT_EQ(clipboard_picture_problem(six, 2, 1), std::nullopt);
-  EXPECT_EQ(clipboard_picture_problem(six, 1, 2), std::nullopt);
+  EXPECT_EQ(check_clipboard_picture(six, 0, 2).error(), "There is nothing in that area to copy.");
+  EXPECT_EQ(check_clipboard_picture(six, 2, -1).error(), "There is nothing in that area to copy.");
+  EXPECT_EQ(check_clipboard_picture(six, 2, 2).error(), "That area is outside the screen.");
+  EXPECT_TRUE(check_clipboard_picture(six, 2, 1).ok());
+  EXPECT_TRUE(check_clipboard_picture(six, 1, 2).ok());
 }

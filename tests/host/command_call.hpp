@@ -11,8 +11,8 @@ namespace zm::testing {
 
 inline Reply call_command(const CommandTable& table, std::string_view name, const nlohmann::json& args) {
   auto prepared = table.prepare(name, args);
-  if (auto* refused = std::get_if<Reply>(&prepared)) return *refused;
-  const auto& call = std::get<PreparedCall>(prepared);
+  if (!prepared) return Reply::error(prepared.error());
+  const auto& call = prepared.value();
   if (call.command->runs != Runs::answers_later) return run_command(call);
   std::promise<Reply> answered;
   start_command(call, [&](Reply r) { answered.set_value(std::move(r)); });

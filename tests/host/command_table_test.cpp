@@ -20,8 +20,8 @@ CommandTable sample_table() {
 
 Reply call(const CommandTable& t, std::string_view name, const char* args) {
   auto prepared = t.prepare(name, nlohmann::json::parse(args));
-  if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-  return run_command(std::get<PreparedCall>(prepared));
+  if (!prepared) return Reply::error(prepared.error());
+  return run_command(prepared.value());
 }
 
 TEST(CommandTable, MapsSnakeCaseParametersToCamelCase) {

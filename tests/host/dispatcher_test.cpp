@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -45,7 +46,7 @@ class FakeMainLoop {
   std::deque<std::function<void()>> posted_;
 };
 
-TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
+TEST(Dispatcher, RepliesOnTheMainThreadInTheOrderAsked) {
   CommandTable table;
   table.add({"slow", {}, Runs::in_order, [](const Args&) {
                std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -61,21 +62,42 @@ TEST(Dispatcher, RepliesOnTheMainThreadAndKeepsFileCommandsInOrder) {
   std::vector<std::string> order;
   auto record = [&](Reply r) {
     EXPECT_EQ(std::this_thread::get_id(), main_id);
-    order.push_back(r.body);
+    if (r.body != "\"task\"") order.push_back(r.body);
   };
-  d.dispatch("slow", {}, record);
-  d.dispatch("fast", {}, record);
   d.dispatch("here", {}, record);
-  d.dispatch("nope", {}, record);
+  EXPECT_EQ(order, std::vector<std::string>{"\"here\""}) << "with nothing running, an inline command answers at once";
+  d.dispatch("slow", {}, record);
   d.dispatch("task", {}, record);
-  loop.run_until([&] { return order.size() == 5; });
-  ASSERT_EQ(order.size(), 5u);
-  EXPECT_EQ(order[0], "\"here\"") << "main-thread commands answer at once";
-  EXPECT_EQ(order[1], "Unknown command nope.");
-  const auto slow = std::find(order.begin(), order.end(), "\"slow\"");
-  const auto fast = std::find(order.begin(), order.end(), "\"fast\"");
-  EXPECT_LT(slow, fast);
-  EXPECT_NE(std::find(order.begin(), order.end(), "\"task\""), order.end());
+  d.dispatch("here", {}, record);
+  d.dispatch("fast", {}, record);
+  d.dispatch("nope", {}, record);
+  d.dispatch("here", {}, record);
+  loop.run_until([&] { return order.size() == 6; });
+  EXPECT_EQ(order, (std::vector<std::string>{"\"here\"", "\"slow\"", "\"here\"", "\"fast\"", "Unknown command nope.",
+                                             "\"here\""}));
+}
+
+TEST(Dispatcher, CommandsStillRunningAtTheEndMayFinishWithinALimit) {
+  std::atomic<bool> saved{false};
+  CommandTable table;
+  table.add({"save", {}, Runs::background, [&](const Args&) {
+               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+               saved = true;
+               return Reply::null();
+             }});
+  table.add({"stuck", {}, Runs::in_order, [](const Args&) {
+               std::this_thread::sleep_for(std::chrono::seconds(2));
+               return Reply::null();
+             }});
+  FakeMainLoop loop;
+  Dispatcher d(table, loop.poster());
+  d.dispatch("save", {}, [](Reply) {});
+  d.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  EXPECT_TRUE(saved) << "a save in progress is not cut off";
+  d.dispatch("stuck", {}, [](Reply) {});
+  const auto start = std::chrono::steady_clock::now();
+  d.finish_running_commands(start + std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a stuck command is not waited for";
 }
 
 }  // namespace
@@ -94,8 +116,12 @@ TEST(BulkStore, EachAnswerIsFetchedOnceByItsTokenThenForgotten) {
   EXPECT_EQ(store.take(b), "second");
   EXPECT_EQ(store.take(b), std::nullopt);
   EXPECT_EQ(store.take("guess"), std::nullopt);
-  store.put("later", t0 + std::chrono::minutes(3));
-  EXPECT_EQ(store.take(a), std::nullopt) << "an answer nobody fetched is dropped";
+  EXPECT_EQ(store.take(a, t0 + std::chrono::seconds(121)), std::nullopt) << "too old to hand out";
+  const std::string c = store.put("third", t0);
+  const std::string d = store.put("fourth", t0 + std::chrono::minutes(1));
+  store.drop_expired(t0 + std::chrono::seconds(121));
+  EXPECT_EQ(store.take(c, t0), std::nullopt) << "freed when its lifetime ran out, with no other answer arriving";
+  EXPECT_EQ(store.take(d, t0 + std::chrono::seconds(121)), "fourth");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "core/dir_listing.hpp"
 #include "core/opened_file.hpp"
+#include "core/path_text.hpp"
+#include "core/startup_file.hpp"
 
 #include "core/base64.hpp"
 #include "test_files.hpp"
@@ -24,8 +26,8 @@ class FileCommands : public testing::TempFolder {
 
   Reply call(std::string_view name, const nlohmann::json& args = nlohmann::json::object()) {
     auto prepared = table_.prepare(name, args);
-    if (auto* r = std::get_if<Reply>(&prepared)) return *r;
-    return run_command(std::get<PreparedCall>(prepared));
+    if (!prepared) return Reply::error(prepared.error());
+    return run_command(prepared.value());
   }
 
   nlohmann::ordered_json call_json(std::string_view name, const nlohmann::json& args = nlohmann::json::object()) {
@@ -138,6 +140,54 @@ TEST_F(FileCommands, ListDirOfAFileOrNothingCannotOpen) {
   EXPECT_EQ(call("list_dir", {{"path", file}}).body, "Cannot open " + file + ": Not a directory (os error 20)");
   EXPECT_EQ(call("list_dir", {{"path", path("gone")}}).body,
             "Cannot open " + path("gone") + ": No such file or directory (os error 2)");
+}
+
+// A name that is not UTF-8 travels with its odd bytes as lone surrogates, which the page's script object
+// sends back as NUL and the byte's Latin-1 character: what is listed can be opened, and nothing throws.
+TEST_F(FileCommands, NamesThatAreNotUtf8CanBeListedAndOpened) {
+  const std::string odd = write("plan\xe9.pdf", "%PDF");
+  std::filesystem::create_directories(dir_ / "Fold\xff");
+  const std::string escaped = path("plan\\udce9.pdf");  // as JSON writes it
+  const std::string from_page = path(std::string("plan\0\xc3\xa9.pdf", 11));
+
+  const Reply listed = call("list_dir", {{"path", dir_.string()}});
+  ASSERT_EQ(listed.kind, Reply::Kind::json) << listed.body;
+  EXPECT_EQ(listed.body, "{\"dirs\":[{\"name\":\"Fold\xEF\xBF\xBD\",\"path\":\"" + path("Fold\\udcff") +
+                             "\"}],\"files\":[{\"name\":\"plan\xEF\xBF\xBD.pdf\",\"path\":\"" + escaped +
+                             "\",\"kind\":\"pdf\"}]}");
+
+  const Reply opened = call("read_file", {{"path", from_page}});
+  ASSERT_EQ(opened.kind, Reply::Kind::file) << opened.body;
+  EXPECT_EQ(reply_json(opened), "{\"name\":\"plan\xEF\xBF\xBD.pdf\",\"path\":\"" + escaped + "\",\"data_b64\":\"JVBERg==\"}");
+  EXPECT_EQ(call("path_exists", {{"path", from_page}}).body, "true");
+
+  state_.startup_file.set(odd);
+  EXPECT_EQ(reply_json(call("take_startup_file")), reply_json(opened));
+
+  const Reply saved = call("save_to_path", {{"path", from_page}, {"dataB64", base64_encode("new")}});
+  EXPECT_EQ(saved.body, "\"" + escaped + "\"");
+  EXPECT_EQ(read(odd), "new");
+
+  const Reply missing = call("read_file", {{"path", path(std::string("gone\0\xc3\xa9", 7))}});
+  EXPECT_EQ(missing.body, "Could not read " + path("gone\xe9") + ": No such file or directory (os error 2)");
+  EXPECT_EQ(json_text(missing.body), "\"Could not read " + path("gone\xEF\xBF\xBD") + ": No such file or directory (os error 2)\"");
+}
+
+// Opening a named pipe for reading waits for a writer; nothing may wait on one.
+TEST_F(FileCommands, NamedPipesAreNeitherListedNorWaitedOn) {
+  const std::string fifo = path("fifo.pdf");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  symlink(fifo.c_str(), path("link.pdf").c_str());
+  write("plan.pdf", "%PDF");
+  EXPECT_EQ(names(call_json("list_dir", {{"path", dir_.string()}})["files"]),
+            (std::vector<std::string>{"link.pdf", "plan.pdf"}));
+  for (const std::string& p : {fifo, path("link.pdf")}) {
+    EXPECT_EQ(call("read_file", {{"path", p}}).body, "Could not read " + p + ": not a regular file");
+    EXPECT_EQ(call("path_exists", {{"path", p}}).body, "false");
+    EXPECT_EQ(startup_path({"zentrel_markup", p}), std::nullopt);
+  }
+  state_.startup_file.set(fifo);
+  EXPECT_EQ(call("take_startup_file").body, "null");
 }
 
 TEST_F(FileCommands, CommandsRefuseBadArguments) {

@@ -61,7 +61,7 @@ TEST_F(FileDialogCommands, PickFileAnswersThePathNullOrTheReason) {
   const Case cases[] = {
       {{Outcome::chosen, "/home/ana/Pl\xC3\xA4n \xF0\x9F\x93\x90.PDF"}, Reply::Kind::json,
        "\"/home/ana/Pl\xC3\xA4n \xF0\x9F\x93\x90.PDF\""},
-      {{Outcome::chosen, "/home/ana/bad\xFF.pdf"}, Reply::Kind::json, "\"/home/ana/bad\xEF\xBF\xBD.pdf\""},
+      {{Outcome::chosen, "/home/ana/bad\xFF.pdf"}, Reply::Kind::json, "\"/home/ana/bad\\udcff.pdf\""},
       {{Outcome::cancelled, ""}, Reply::Kind::json, "null"},
       {{Outcome::failed, "no display"}, Reply::Kind::error, "Could not open the file dialog: no display"},
       {{Outcome::not_local, "sftp://host/a.pdf is not on this computer"}, Reply::Kind::error,

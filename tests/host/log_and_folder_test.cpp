@@ -49,7 +49,9 @@ TEST_F(LogFile, UnwritableLogIsIgnored) {
   chmod(dir_.c_str(), 0555);
   append_log_line(dir_, "lost");  // must not throw
   chmod(dir_.c_str(), 0755);
-  if (geteuid() != 0) EXPECT_EQ(read(file), "old\n");
+  if (geteuid() != 0) {
+    EXPECT_EQ(read(file), "old\n");
+  }
 }
 
 TEST(DataFolder, FollowsXdgStateHomeThenHomeThenTemp) {
@@ -58,8 +60,8 @@ TEST(DataFolder, FollowsXdgStateHomeThenHomeThenTemp) {
       {{{"XDG_STATE_HOME", "/s"}, {"HOME", "/h"}}, "/s/ZentrelMarkup"},
       {{{"XDG_STATE_HOME", "relative"}, {"HOME", "/h"}}, "/h/.local/state/ZentrelMarkup"},
       {{{"HOME", "/h"}}, "/h/.local/state/ZentrelMarkup"},
-      {{{"TMPDIR", "/t"}}, "/t/ZentrelMarkup"},
-      {{{"HOME", "/h\xff"}}, "/tmp/ZentrelMarkup"},
+      {{{"TMPDIR", "/t"}}, "/t/ZentrelMarkup-" + std::to_string(geteuid())},
+      {{{"HOME", "/h\xff"}}, "/tmp/ZentrelMarkup-" + std::to_string(geteuid())},
   };
   for (const auto& [env, want] : cases) {
     const EnvLookup lookup = testing::env_of(env);
@@ -72,7 +74,8 @@ TEST(WebStorage, KeyedByTheIdentifier) {
   const std::pair<Env, std::pair<std::string, std::string>> cases[] = {
       {{{"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}}, {"/d/com.x", "/c/com.x"}},
       {{{"HOME", "/h"}}, {"/h/.local/share/com.x", "/h/.cache/com.x"}},
-      {{}, {"/tmp/ZentrelMarkup/web-data", "/tmp/ZentrelMarkup/web-cache"}},
+      {{}, {"/tmp/ZentrelMarkup-" + std::to_string(geteuid()) + "/web-data",
+            "/tmp/ZentrelMarkup-" + std::to_string(geteuid()) + "/web-cache"}},
   };
   for (const auto& [env, want] : cases) {
     const EnvLookup lookup = testing::env_of(env);
@@ -85,8 +88,32 @@ TEST(WebStorage, KeyedByTheIdentifier) {
 TEST_F(LogFile, DataFolderIsCreatedPrivate) {
   const EnvLookup lookup = testing::env_of({{"XDG_STATE_HOME", (dir_ / "state").string()}});
   const auto folder = app_data_dir(lookup);
+  ASSERT_TRUE(folder.ok()) << folder.error();
   struct stat st {};
-  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  ASSERT_EQ(stat(folder.value().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Without a home the folder lies in the shared temporary folder, where anyone may have made it first.
+TEST_F(LogFile, ADataFolderSomeoneElseMadeIsNotUsed) {
+  const EnvLookup no_home = testing::env_of({{"TMPDIR", dir_.string()}});
+  const auto expected = data_folder_path(no_home);
+  ASSERT_EQ(symlink(dir_.c_str(), expected.c_str()), 0);
+  const auto linked = app_data_dir(no_home);
+  ASSERT_FALSE(linked.ok());
+  EXPECT_EQ(linked.error(), "The data folder " + expected.string() + " cannot be used: Not a directory (os error 20).");
+  std::filesystem::remove(expected);
+
+  ASSERT_EQ(mkdir(expected.c_str(), 0777), 0);
+  chmod(expected.c_str(), 0777);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(expected.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(app_data_dir(no_home).error(), "The data folder " + expected.string() + " belongs to another user.");
+    ASSERT_EQ(chown(expected.c_str(), 0, 0), 0);
+  }
+  ASSERT_TRUE(app_data_dir(no_home).ok()) << "our own folder, made private";
+  struct stat st {};
+  ASSERT_EQ(stat(expected.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 

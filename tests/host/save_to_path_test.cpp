@@ -8,6 +8,7 @@
 #include "core/atomic_save.hpp"
 #include "core/base64.hpp"
 #include "core/file_commands.hpp"
+#include "child_process.hpp"
 #include "test_files.hpp"
 
 namespace zm {
@@ -20,16 +21,23 @@ class SaveToPath : public testing::TempFolder {
     HostState state;
     add_file_commands(table, state);
     auto prepared = table.prepare("save_to_path", {{"path", path}, {"dataB64", data_b64}});
-    return run_command(std::get<PreparedCall>(prepared));
+    return run_command(prepared.value());
   }
 };
 
 TEST_F(SaveToPath, ReplacesALongerFileWithExactlyTheNewBytes) {
   const std::string p = write("plan.zentrel", std::string(5000, 'o'));
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(p.c_str(), &before), 0);
   const Reply r = save(p, base64_encode("new"));
   EXPECT_EQ(r.body, nlohmann::json(p).dump());
   EXPECT_EQ(read(p), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
+  ASSERT_EQ(stat(p.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed into place";
+  const std::string fresh = path("fresh.zentrel");
+  EXPECT_EQ(save(fresh, base64_encode("first")).body, nlohmann::json(fresh).dump());
+  EXPECT_EQ(read(fresh), "first");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "no temporary file left";
 }
 
 TEST_F(SaveToPath, DamagedBase64TouchesNothing) {
@@ -72,12 +80,86 @@ TEST_F(SaveToPath, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
-  const auto error = replace_file(p, std::string(50000, 'n'));
+  const auto saved_file = replace_file(p, std::string(50000, 'n'));
   setrlimit(RLIMIT_FSIZE, &saved);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "File too large (os error 27)");
+  ASSERT_FALSE(saved_file.ok());
+  EXPECT_EQ(saved_file.error(), "File too large (os error 27)");
   EXPECT_EQ(read(p), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
+}
+
+// Runs `work` in a child process, as another user when given.
+std::string as_user(const std::function<std::string()>& work, std::optional<uid_t> uid = std::nullopt) {
+  return testing::in_child(
+      [&] {
+        if (uid && (setgid(*uid) != 0 || setuid(*uid) != 0)) _exit(3);
+      },
+      work);
+}
+
+std::string outcome(const Result<void>& r) { return r ? "saved" : r.error(); }
+
+TEST_F(SaveToPath, ASaveKilledPartWayLeavesNothingBehind) {
+  const std::string p = write("plan.zentrel", "old");
+  // Past the file-size limit the system kills the process in the middle of its write.
+  const std::string how = testing::in_child(
+      [] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &small);
+      },
+      [&] { return outcome(replace_file(p, std::string(4 << 20, 'n'))); });
+  EXPECT_EQ(how, "killed by File size limit exceeded");
+  EXPECT_EQ(read(p), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
+}
+
+// Another user in a folder open to everyone: the save does what a plain write would, and a file keeps
+// its owner.
+TEST_F(SaveToPath, SavesAsAnotherUserKeepOwnershipAndPermissions) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kOther = 65534;
+  chmod(dir_.c_str(), 0777);
+  const auto owned_by = [&](const std::string& name, uid_t uid, mode_t mode) {
+    const std::string p = write(name, "old");
+    EXPECT_EQ(chown(p.c_str(), uid, uid), 0);
+    chmod(p.c_str(), mode);
+    return p;
+  };
+  const std::string read_only = owned_by("read-only.zentrel", kOther, 0444);
+  const std::string roots = owned_by("roots.zentrel", 0, 0666);
+  const std::string linked = owned_by("linked.zentrel", kOther, 0644);
+  ASSERT_EQ(link(linked.c_str(), path("other-name.zentrel").c_str()), 0);
+  const std::string theirs = owned_by("theirs.zentrel", kOther, 0640);
+
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(read_only, "new")); }, kOther),
+            "Permission denied (os error 13)");
+  EXPECT_EQ(read(read_only), "old");
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(roots, "new")); }, kOther), "saved");
+  EXPECT_EQ(as_user([&] { return outcome(replace_file(linked, "new")); }, kOther), "saved");
+  EXPECT_EQ(read(path("other-name.zentrel")), "new") << "the other name sees the new content";
+  EXPECT_EQ(outcome(replace_file(theirs, "new")), "saved") << "saved by root";
+
+  for (const auto& [file, uid, mode] : {std::tuple{roots, 0u, 0666u}, {linked, kOther, 0644u}, {theirs, kOther, 0640u}}) {
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(read(file), "new") << file;
+    EXPECT_EQ(st.st_uid, uid) << file;
+    EXPECT_EQ(st.st_gid, uid) << file;
+    EXPECT_EQ(st.st_mode & 07777, mode) << file;
+  }
+}
+
+TEST_F(SaveToPath, AReadOnlyFileIsRefusedAsAPlainWriteWouldBe) {
+  const std::string p = write("plan.zentrel", "old");
+  chmod(p.c_str(), 0444);
+  const auto as_owner = [&] { return outcome(replace_file(p, "new")); };
+  // Root may write any file, so the owner is played by another user there.
+  const std::string said = geteuid() == 0 ? (chown(p.c_str(), 65534, 65534), chmod(dir_.c_str(), 0777),
+                                             as_user(as_owner, 65534))
+                                          : as_owner();
+  EXPECT_EQ(said, "Permission denied (os error 13)");
+  EXPECT_EQ(read(p), "old");
 }
 
 }  // namespace

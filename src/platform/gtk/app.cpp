@@ -4,6 +4,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 
 #include "core/app_config.hpp"
 #include "core/data_folder.hpp"
@@ -24,6 +26,7 @@
 #include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
 #include "platform/gtk/window_grab_platform.hpp"
+#include "platform/x11/clipboard.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
@@ -110,8 +113,13 @@ int app_main(int argc, char** argv) {
   open_web_window(context, dispatcher, {app_config().main_window, test_script()});
   setup_app(state, startup);
   gtk_main();
+  hand_clipboard_to_manager();
   g_object_unref(context);
-  return 0;
+  // The last window has closed. A save still running is let finish; a worker stuck in a file system
+  // that never answers does not keep the process alive.
+  dispatcher.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace zm

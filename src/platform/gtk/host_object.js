@@ -10,6 +10,13 @@
   const stringify = JSON.stringify;
   const fetchBulk = window.fetch.bind(window);
 
+  // File names need not be UTF-8: the host writes each byte that is not part of valid UTF-8 as a lone
+  // surrogate U+DC80–U+DCFF. Such a character goes back as NUL and the byte's Latin-1 character, which
+  // JSON carries as text and the host turns into the byte again.
+  const loneByte = /(?<![\uD800-\uDBFF])[\uDC80-\uDCFF]/g;
+  const byteBack = (c) => '\u0000' + String.fromCharCode(c.charCodeAt(0) - 0xDC00);
+  const toHost = (key, value) => (typeof value === 'string' ? value.replace(loneByte, byteBack) : value);
+
   // The host answers every call with a JSON envelope: {ok, value} or {ok: false, error}. A large
   // or binary answer is fetched from our scheme, which carries bytes much faster than messages:
   // {ok, bulk} names raw bytes, {ok, file: {name, path}, bulk} a file's contents. Only JSON
@@ -17,7 +24,7 @@
   function send(cmd, args) {
     let message;
     try {
-      message = stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+      message = stringify({ cmd: String(cmd), args: args === undefined ? {} : args }, toHost);
     } catch (e) {
       return Promise.reject(new Error('The arguments of command ' + cmd + ' cannot be sent: ' + e.message));
     }

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/gtk/boundary.hpp"
+
 namespace zm {
 
 void post_to_main(std::function<void()> job) {
@@ -9,7 +11,7 @@ void post_to_main(std::function<void()> job) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        at_boundary("main loop", [data] { (*static_cast<std::function<void()>*>(data))(); });
         return G_SOURCE_REMOVE;
       },
       boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -54,14 +54,16 @@ void use_page_font_aliases() {
   FcString base(FcConfigGetFilename(nullptr, nullptr));
   if (!base) return;
   const std::string base_config = reinterpret_cast<const char*>(base.get());
-  const std::string own_config = (app_data_dir() / "page-fonts.conf").string();
+  const auto folder = app_data_dir();
+  if (!folder) return;
+  const std::string own_config = (folder.value() / "page-fonts.conf").string();
   if (base_config == own_config) return;  // inherited from ourselves
 
   const std::string system_ui = resolved_family("system-ui");
   const bool generic_faces_agree = !system_ui.empty() && system_ui == resolved_family("sans-serif");
   const std::string text = font_alias_config(base_config, page_font_aliases(installed, generic_faces_agree));
   if (text.empty()) return;
-  const bool written = read_file_text(own_config) == text || !replace_file(own_config, text);
+  const bool written = read_file_text(own_config) == text || replace_file(own_config, text).ok();
   if (!written) return;
   setenv("FONTCONFIG_FILE", own_config.c_str(), 1);
 }

@@ -7,6 +7,7 @@
 #include "core/app_config.hpp"
 #include "core/bulk_store.hpp"
 #include "core/page_files.hpp"
+#include "platform/gtk/boundary.hpp"
 
 namespace zm {
 namespace {
@@ -15,7 +16,7 @@ constexpr std::string_view kBulkPrefix = "/__bulk/";
 
 PageResponse respond(std::string_view path) {
   const auto& policy = app_config().content_security_policy;
-  if (path.substr(0, kBulkPrefix.size()) == kBulkPrefix) {
+  if (path.starts_with(kBulkPrefix)) {
     if (auto bytes = bulk_store().take(path.substr(kBulkPrefix.size())))
       return {200, "application/octet-stream", std::move(*bytes), policy};
     return {404, "text/plain; charset=utf-8", "not found", policy};
@@ -23,7 +24,7 @@ PageResponse respond(std::string_view path) {
   return serve_page(embedded_pages(), path, policy);
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer) {
+void serve(WebKitURISchemeRequest* request) {
   PageResponse page = respond(webkit_uri_scheme_request_get_path(request));
   auto* body = new std::string(std::move(page.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
@@ -44,11 +45,22 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(bytes);
 }
 
+void on_request(WebKitURISchemeRequest* request, gpointer) {
+  const bool served = at_boundary("page request", false, [&] {
+    serve(request);
+    return true;
+  });
+  if (served) return;
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "The page file could not be served.");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 }  // namespace
 
 void register_page_scheme(WebKitWebContext* context) {
   const std::string& scheme = app_config().scheme;
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

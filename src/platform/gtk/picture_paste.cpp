@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base64.hpp"
+#include "platform/gtk/boundary.hpp"
 
 namespace zm {
 namespace {
@@ -32,14 +33,14 @@ void on_png_received(GtkClipboard*, GtkSelectionData* selection, gpointer data) 
   auto* view = static_cast<WebKitWebView*>(data);
   gint length = 0;
   const guchar* bytes = gtk_selection_data_get_data_with_length(selection, &length);
-  if (bytes && length > 0) {
+  if (bytes && length > 0) at_boundary("picture paste", [&] {
     const std::string b64 = base64_encode(std::string_view(reinterpret_cast<const char*>(bytes), length));
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "data", "s", b64.c_str());
     webkit_web_view_call_async_javascript_function(view, kDispatchPaste, -1, g_variant_dict_end(&args), nullptr,
                                                    nullptr, nullptr, nullptr, nullptr);
-  }
+  });
   g_object_unref(view);
 }
 

@@ -13,8 +13,8 @@ void add_snip_commands(CommandTable& commands) {
                   static const SnipHost host{
                       [](std::string_view line) { snip_log(line); },
                       [](const std::string& payload) { emit_event("snip-copied", nlohmann::json(payload).dump()); }};
-                  const auto error = start_region_snip(host);
-                  return error ? Reply::error(*error) : Reply::null();
+                  const auto started = start_region_snip(host);
+                  return started ? Reply::null() : Reply::error(started.error());
                 }});
 }
 

@@ -1,37 +1,80 @@
 #include "platform/gtk/web_window.hpp"
 
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
 #include "core/bulk_store.hpp"
 #include "core/diagnostic_log.hpp"
+#include "core/path_text.hpp"
+#include "platform/gtk/boundary.hpp"
 #include "platform/gtk/host_object_js.hpp"
 #include "platform/gtk/picture_paste.hpp"
 #include "platform/main_thread.hpp"
 
 namespace zm {
 
+// Owned by the list of open windows from creation until its GtkWindow is destroyed. The widgets are
+// owned by GTK; the content manager is ours.
 struct WebWindow {
+  WebWindow(std::string label, Dispatcher& dispatcher)
+      : label(std::move(label)), content(webkit_user_content_manager_new()), dispatcher(dispatcher) {}
+  ~WebWindow() {
+    // The web view may still hold the content manager: no message may reach this record any more.
+    g_signal_handlers_disconnect_by_data(content, this);
+    g_object_unref(content);
+  }
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
   std::string label;
-  GtkWindow* window;
-  WebKitWebView* view;
   WebKitUserContentManager* content;
-  Dispatcher* dispatcher;
+  Dispatcher& dispatcher;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
   bool close_guarded = false;
 };
 
 namespace {
 
-std::vector<WebWindow*>& windows() {
-  static std::vector<WebWindow*> all;
+std::vector<std::unique_ptr<WebWindow>>& windows() {
+  static std::vector<std::unique_ptr<WebWindow>> all;
   return all;
+}
+
+// A widget that may be gone by the time a posted job runs.
+class WeakWidget {
+ public:
+  explicit WeakWidget(GtkWidget* widget) { g_weak_ref_init(&ref_, widget); }
+  ~WeakWidget() { g_weak_ref_clear(&ref_); }
+  WeakWidget(const WeakWidget&) = delete;
+  WeakWidget& operator=(const WeakWidget&) = delete;
+
+  // Runs `job` on the widget when it still exists.
+  void with(void (*job)(GtkWidget*)) {
+    if (auto* widget = static_cast<GtkWidget*>(g_weak_ref_get(&ref_))) {
+      job(widget);
+      g_object_unref(widget);
+    }
+  }
+
+ private:
+  GWeakRef ref_;
+};
+
+// Window requests of the page run after its call has been answered; a request that comes again after
+// the window is gone does nothing.
+void later_on_window(GtkWidget* widget, void (*job)(GtkWidget*)) {
+  auto weak = std::make_shared<WeakWidget>(widget);
+  post_to_main([weak, job] { weak->with(job); });
 }
 
 bool is_our_page(const char* uri) {
   if (!uri) return false;
   const std::string origin = app_config().origin + "/";
-  return std::string_view(uri).substr(0, origin.size()) == origin;
+  return std::string_view(uri).starts_with(origin);
 }
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
@@ -43,19 +86,29 @@ void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std:
 // Answers larger than this travel through the scheme instead of the message.
 constexpr size_t kBulkAbove = 512 * 1024;
 
+// Keeps bytes for the page to fetch; whatever it has not fetched is freed when their lifetime ends.
+std::string hold_for_page(std::string bytes) {
+  std::string token = bulk_store().put(std::move(bytes));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(BulkStore::kLifetime).count() + 1;
+  g_timeout_add_seconds(static_cast<guint>(seconds), [](gpointer) -> gboolean {
+    at_boundary("bulk answers", [] { bulk_store().drop_expired(); });
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+  return token;
+}
+
 // What the script object receives: {ok, value} or {ok: false, error}; a large or binary answer
 // waits in the bulk store and {ok, bulk} names it ({ok, file: {name, path}, bulk} for a file).
 std::string envelope(Reply r) {
-  const auto text = [](const std::string& s) { return nlohmann::json(s).dump(); };
   switch (r.kind) {
     case Reply::Kind::json: return "{\"ok\":true,\"value\":" + r.body + "}";
-    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + text(r.body) + "}";
-    case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + bulk_store().put(std::move(r.body)) + "\"}";
+    case Reply::Kind::error: return "{\"ok\":false,\"error\":" + json_text(r.body) + "}";
+    case Reply::Kind::bytes: return "{\"ok\":true,\"bulk\":\"" + hold_for_page(std::move(r.body)) + "\"}";
     case Reply::Kind::file: break;
   }
   if (r.file->bytes.size() <= kBulkAbove) return "{\"ok\":true,\"value\":" + reply_json(r) + "}";
-  return "{\"ok\":true,\"file\":{\"name\":" + text(r.file->name) + ",\"path\":" + text(r.file->path) +
-         "},\"bulk\":\"" + bulk_store().put(std::move(r.file->bytes)) + "\"}";
+  return "{\"ok\":true,\"file\":{\"name\":" + json_text(r.file->name) + ",\"path\":" + json_path(r.file->path) +
+         "},\"bulk\":\"" + hold_for_page(std::move(r.file->bytes)) + "\"}";
 }
 
 void send_event(WebKitWebView* view, const std::string& name, const std::string& payload_json) {
@@ -73,49 +126,66 @@ Reply window_operation(WebWindow* w, std::string_view op, const nlohmann::json& 
   if (op == "window:guard-close") {
     w->close_guarded = args.is_object() && args.value("on", false);
   } else if (op == "window:close") {
-    GtkWindow* window = w->window;
-    post_to_main([window] { gtk_window_close(window); });
+    later_on_window(GTK_WIDGET(w->window), [](GtkWidget* window) { gtk_window_close(GTK_WINDOW(window)); });
   } else if (op == "window:destroy") {
-    GtkWidget* window = GTK_WIDGET(w->window);
-    post_to_main([window] { gtk_widget_destroy(window); });
+    later_on_window(GTK_WIDGET(w->window), gtk_widget_destroy);
   } else {
     return Reply::error("Unknown command " + std::string(op) + ".");
   }
   return Reply::null();
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  auto* w = static_cast<WebWindow*>(data);
-  JSCContext* context = jsc_value_get_context(message);
-  // Every call gets an answer: an unanswered call would leave the page's promise hanging.
+// Sends the one answer of a call; an answer that cannot be written reaches the page as an error.
+void answer(WebKitScriptMessageReply* reply, JSCContext* context, Reply r) {
+  std::string text;
+  try {
+    text = envelope(std::move(r));
+  } catch (const std::exception& e) {
+    text = envelope(Reply::error(std::string("The answer could not be sent: ") + e.what()));
+  }
+  reply_text(reply, context, text);
+}
+
+// Answers at once, or hands the call to the dispatcher, which answers later.
+void handle_message(WebWindow* w, JSCValue* message, WebKitScriptMessageReply* reply, JSCContext* context,
+                    bool& handed_over) {
   if (!is_our_page(webkit_web_view_get_uri(w->view)) || !jsc_value_is_string(message)) {
-    reply_text(reply, context, envelope(Reply::error("Commands are accepted only from the program's own pages.")));
-    return TRUE;
+    return answer(reply, context, Reply::error("Commands are accepted only from the program's own pages."));
   }
   char* text = jsc_value_to_string(message);
   const nlohmann::json call = nlohmann::json::parse(text, nullptr, false);
   g_free(text);
   if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
-    reply_text(reply, context, envelope(Reply::error("A command call must name its command.")));
-    return TRUE;
+    return answer(reply, context, Reply::error("A command call must name its command."));
   }
   const std::string name = call["cmd"];
   const nlohmann::json args = call.value("args", nlohmann::json::object());
-  if (name.rfind("window:", 0) == 0) {
-    reply_text(reply, context, envelope(window_operation(w, name, args)));
-    return TRUE;
-  }
+  if (name.starts_with("window:")) return answer(reply, context, window_operation(w, name, args));
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
-  w->dispatcher->dispatch(name, args, [reply, context](Reply r) {
-    reply_text(reply, context, envelope(std::move(r)));
+  handed_over = true;
+  w->dispatcher.dispatch(name, args, [reply, context](Reply r) {
+    answer(reply, context, std::move(r));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   });
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  JSCContext* context = jsc_value_get_context(message);
+  // Every call gets an answer: an unanswered call would leave the page's promise hanging.
+  bool handed_over = false;
+  const bool handled = at_boundary("command call", false, [&] {
+    handle_message(static_cast<WebWindow*>(data), message, reply, context, handed_over);
+    return true;
+  });
+  if (!handled && !handed_over) {
+    at_boundary("command call", [&] { answer(reply, context, Reply::error("The command could not be handled.")); });
+  }
   return TRUE;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -130,6 +200,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     }
   }
   return FALSE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  return at_boundary("navigation", FALSE, [&] { return decide_policy(decision, type); });
 }
 
 gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
@@ -152,15 +226,14 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
   auto* w = static_cast<WebWindow*>(data);
   // A page that is gone cannot answer a close request; let the window close normally.
   w->close_guarded = false;
-  snip_log("  ERR | the page of window '" + w->label + "' stopped (reason " + std::to_string(reason) + ")");
+  at_boundary("page stopped", [&] {
+    snip_log("  ERR | the page of window '" + w->label + "' stopped (reason " + std::to_string(reason) + ")");
+  });
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
-  auto* w = static_cast<WebWindow*>(data);
   auto& all = windows();
-  std::erase(all, w);
-  g_object_unref(w->content);
-  delete w;
+  std::erase_if(all, [data](const auto& w) { return w.get() == data; });
   if (all.empty()) gtk_main_quit();
 }
 
@@ -187,7 +260,7 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
   const WindowConfig& config = options.config;
-  auto* w = new WebWindow{config.label, nullptr, nullptr, webkit_user_content_manager_new(), &dispatcher};
+  auto* w = windows().emplace_back(std::make_unique<WebWindow>(config.label, dispatcher)).get();
   webkit_user_content_manager_register_script_message_handler_with_reply(w->content, "zentrel", nullptr);
   g_signal_connect(w->content, "script-message-with-reply-received::zentrel", G_CALLBACK(on_message), w);
   add_script(w->content, host_object_source(config));
@@ -210,14 +283,13 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_destroy), w);
   deliver_picture_pastes(w->window, w->view);
-  windows().push_back(w);
 
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
   gtk_widget_show_all(GTK_WIDGET(w->window));
 }
 
 void send_event_to_all_views(const std::string& name, const std::string& payload_json) {
-  for (auto* w : windows()) send_event(w->view, name, payload_json);
+  for (const auto& w : windows()) send_event(w->view, name, payload_json);
 }
 
 }  // namespace zm

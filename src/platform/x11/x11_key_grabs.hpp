@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/snip_key.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 

@@ -11,7 +11,7 @@
 #include "core/png_encode.hpp"
 #include "core/window_checks.hpp"
 #include "core/window_frame.hpp"
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 #include "platform/x11/x11_windows.hpp"
 
 namespace zm {

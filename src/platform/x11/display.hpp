@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 
 namespace zm {
@@ -22,11 +23,15 @@ class X11Display {
   Window root() const { return DefaultRootWindow(display_); }
 
   // The code of the last X error on this connection since the previous call (0 when none). Errors on
-  // these connections are recorded here and never end the program.
+  // these connections are recorded here, never reach the process-wide error handler and never end the
+  // program.
   int take_error();
+
+  struct Trap;
 
  private:
   Display* display_;
+  std::unique_ptr<Trap> trap_;
 };
 
 }  // namespace zm

@@ -1,4 +1,4 @@
-#include "platform/gtk/x11_clipboard.hpp"
+#include "platform/x11/clipboard.hpp"
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/gtk/x11_display.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 
@@ -37,20 +37,35 @@ struct Transfer {
 class ClipboardOwner {
  public:
   static ClipboardOwner& instance() {
-    static ClipboardOwner* owner = new ClipboardOwner();  // lives as long as the process: it holds the data
+    static ClipboardOwner* owner = started_owner = new ClipboardOwner();  // lives as long as the process
     return *owner;
   }
 
-  std::optional<std::string> offer(Forms forms) {
+  // The owner, when anything was ever put on the clipboard.
+  static ClipboardOwner* if_started() { return started_owner; }
+
+  // Asks a running clipboard manager to keep a copy of what we offer (the SAVE_TARGETS request) and waits
+  // until it has, or at most `limit`. Without a manager, or with nothing of ours on the clipboard, at once.
+  void hand_over(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
-    if (!started_) return kNotTaken;
+    if (!started_) return;
+    hand_over_asked_ = true;
+    handed_over_ = false;
+    const char wake = 1;
+    if (write(wake_[1], &wake, 1) != 1) return;
+    answered_.wait_for(lock, limit, [&] { return handed_over_; });
+  }
+
+  Result<void> offer(Forms forms) {
+    std::unique_lock lock(mutex_);
+    if (!started_) return Result<void>::failure(kNotTaken);
     pending_ = std::make_shared<const Forms>(std::move(forms));
     answer_.reset();
     const char wake = 1;
-    if (write(wake_[1], &wake, 1) != 1) return kNotTaken;
+    if (write(wake_[1], &wake, 1) != 1) return Result<void>::failure(kNotTaken);
     if (!answered_.wait_for(lock, std::chrono::seconds(5), [&] { return answer_.has_value(); })) {
       pending_.reset();
-      return kNotTaken;
+      return Result<void>::failure(kNotTaken);
     }
     return *answer_;
   }
@@ -77,6 +92,9 @@ class ClipboardOwner {
     timestamp_ = atom("TIMESTAMP");
     incr_ = atom("INCR");
     stamp_property_ = atom("ZENTREL_CLIPBOARD_TIME");
+    manager_ = atom("CLIPBOARD_MANAGER");
+    save_targets_ = atom("SAVE_TARGETS");
+    saved_property_ = atom("ZENTREL_CLIPBOARD_SAVED");
     // Pieces well below the smallest request limit that every server accepts.
     piece_ = std::min<size_t>(static_cast<size_t>(XMaxRequestSize(display_)) * 4 - 1024, 256 * 1024);
 
@@ -109,10 +127,13 @@ class ClipboardOwner {
     while (read(wake_[0], drain, sizeof drain) > 0) {
     }
     std::shared_ptr<const Forms> forms;
+    bool hand_over = false;
     {
       std::lock_guard lock(mutex_);
       forms = std::exchange(pending_, nullptr);
+      hand_over = std::exchange(hand_over_asked_, false);
     }
+    if (hand_over) start_hand_over();
     if (!forms) return;
     const Time time = server_time();
     XSetSelectionOwner(display_, clipboard_, window_, time);
@@ -122,12 +143,27 @@ class ClipboardOwner {
       owned_since_ = time;
     }
     std::lock_guard lock(mutex_);
-    answer_ = ours ? std::nullopt : std::optional<std::string>(kNotTaken);
+    answer_ = ours ? Result<void>() : Result<void>::failure(kNotTaken);
+    answered_.notify_all();
+  }
+
+  void start_hand_over() {
+    if (!current_ || XGetSelectionOwner(display_, manager_) == None) return finish_hand_over();
+    XConvertSelection(display_, manager_, save_targets_, saved_property_, window_, CurrentTime);
+    XFlush(display_);
+  }
+
+  void finish_hand_over() {
+    std::lock_guard lock(mutex_);
+    handed_over_ = true;
     answered_.notify_all();
   }
 
   void handle(XEvent& event) {
     switch (event.type) {
+      case SelectionNotify:  // the manager has saved what we offered, or refused
+        if (event.xselection.selection == manager_) finish_hand_over();
+        break;
       case SelectionRequest:
         answer_request(event.xselectionrequest);
         break;
@@ -219,14 +255,18 @@ class ClipboardOwner {
   std::mutex mutex_;
   std::condition_variable answered_;
   std::shared_ptr<const Forms> pending_;
-  std::optional<std::optional<std::string>> answer_;
+  std::optional<Result<void>> answer_;
   bool started_ = false;
+  bool hand_over_asked_ = false;
+  bool handed_over_ = false;
   int wake_[2] = {-1, -1};
+  static inline ClipboardOwner* started_owner = nullptr;
 
   // Used by the owner thread only.
   Display* display_ = nullptr;
   Window window_ = 0;
   Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, incr_ = 0, stamp_property_ = 0;
+  Atom manager_ = 0, save_targets_ = 0, saved_property_ = 0;
   size_t piece_ = 0;
   std::shared_ptr<const Forms> current_;
   Time owned_since_ = CurrentTime;
@@ -235,8 +275,12 @@ class ClipboardOwner {
 
 }  // namespace
 
-std::optional<std::string> offer_on_clipboard(std::vector<ClipboardForm> forms) {
+Result<void> offer_on_clipboard(std::vector<ClipboardForm> forms) {
   return ClipboardOwner::instance().offer(std::move(forms));
+}
+
+void hand_clipboard_to_manager() {
+  if (ClipboardOwner* owner = ClipboardOwner::if_started()) owner->hand_over(std::chrono::seconds(2));
 }
 
 }  // namespace zm

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/result.hpp"
 
 namespace zm {
 
@@ -15,8 +16,12 @@ struct ClipboardForm {
   std::vector<uint8_t> bytes;
 };
 
-// Takes the clipboard (the CLIPBOARD selection) with these forms in place of whatever it held. Answers an
-// error text, or none once the clipboard is ours. Safe to call from any thread.
-std::optional<std::string> offer_on_clipboard(std::vector<ClipboardForm> forms);
+// Takes the clipboard (the CLIPBOARD selection) with these forms in place of whatever it held. Succeeds once
+// the clipboard is ours. Safe to call from any thread.
+Result<void> offer_on_clipboard(std::vector<ClipboardForm> forms);
+
+// Before the program ends: where a clipboard manager runs, it is asked to keep a copy of what we offer
+// (waiting two seconds at most), so that the picture stays on the clipboard after we are gone.
+void hand_clipboard_to_manager();
 
 }  // namespace zm
