@@ -1,10 +1,7 @@
 // Stand-ins for functions that later parts of the page define. Whoever builds the real one
 // deletes its stand-in here.
 
-// Tabs and recent files.
-function renderTabs() {}
-function captureTab() {}
-function tabId() { return 't' + uid(); }
+// Recent files.
 function rememberRecent() {}
 
 // Counts and region capture.
@@ -19,6 +16,5 @@ async function copyCanvas() {}
 async function chooseFormat() { return null; }
 async function canvasToPdfBlob() { return new Blob([], { type: 'application/pdf' }); }
 
-// Actions the key table calls that other parts of the page define (open and help).
-function openViaDialog() {}
+// Help, which the key table calls.
 function openHelp() {}
