@@ -39,7 +39,6 @@ async function waitForWindow(title) {
 }
 
 before(async () => {
-  if (!built) return;
   folder = mkdtempSync(path.join(tmpdir(), 'shotprobe-'));
   screen = await startXvfb(WIDTH, HEIGHT);
   const backdrop = await run('convert', ['-seed', '7', '-size', `${WIDTH}x${HEIGHT}`, 'plasma:fractal', 'png:-'], screen.env);
