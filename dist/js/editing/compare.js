@@ -15,12 +15,11 @@ async function compareBitmap(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const isPdf = /\.pdf$/i.test(file.name || '') || file.type === 'application/pdf';
   if (isPdf) {
-    await loadPdfReader();
-    const pdf = await pdfjsLib.getDocument({ data: bytes, isEvalSupported: false }).promise;
+    const pdf = await openPdfBytes(bytes);
     try {
       return await pdfPageBitmap(pdf, 1);
     } finally {
-      pdf.destroy();
+      closePdf(pdf);
     }
   }
   return decodePicture(file.type || 'image/png', bufToB64(bytes));

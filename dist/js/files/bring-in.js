@@ -43,8 +43,7 @@ async function loadIntoTab(file) {
 
 // The first page of a PDF as a PNG file, with the PDF's page count.
 async function pdfFirstPageAsFile(file) {
-  await loadPdfReader();
-  const pdf = await pdfjsLib.getDocument({ data: new Uint8Array(await file.arrayBuffer()), isEvalSupported: false }).promise;
+  const pdf = await openPdfBytes(new Uint8Array(await file.arrayBuffer()));
   try {
     const sheet = await pdfPageBitmap(pdf, 1);
     const blob = await new Promise((resolve, reject) => {
@@ -53,7 +52,7 @@ async function pdfFirstPageAsFile(file) {
     const name = (file.name || 'page').replace(/\.pdf$/i, '') + '.png';
     return { file: new File([blob], name, { type: 'image/png' }), pages: pdf.numPages };
   } finally {
-    pdf.destroy();
+    closePdf(pdf);
   }
 }
 
