@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/gtk/boundary.hpp"
+
 namespace zm {
 namespace {
 
@@ -36,12 +38,11 @@ DialogAnswer answer_of(GtkFileChooser* chooser, gint response) {
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<DialogDone> done(static_cast<DialogDone*>(data));
-  const DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
-  g_object_unref(dialog);
-  try {
+  at_boundary("file dialog answer", [&] {
+    const DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
     (*done)(answer);
-  } catch (...) {  // a main-loop callback: nothing may escape into GTK
-  }
+  });
+  g_object_unref(dialog);
 }
 
 void show(GtkFileChooserNative* chooser, DialogDone done) {
