@@ -29,6 +29,7 @@ add_library(zentrel_core STATIC
   src/core/file_dialogs.cpp
   src/core/file_text.cpp
   src/core/font_aliases.cpp
+  src/core/hand_over.cpp
   src/core/inline_scripts.cpp
   src/core/monitor_log.cpp
   src/core/opened_file.cpp
