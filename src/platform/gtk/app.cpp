@@ -20,6 +20,7 @@
 #include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/second_instance.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
@@ -86,6 +87,7 @@ void emit_event(std::string_view name, std::string json_payload) {
 
 int app_main(int argc, char** argv) {
   const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+  if (hand_over_to_running_copy(argc, argv)) return 0;
 
   use_page_font_aliases();
 
