@@ -98,6 +98,9 @@ int app_main(int argc, char** argv) {
     return 1;
   }
 
+  // The icon that the desktop entry installs; without it the window manager's default shows.
+  gtk_window_set_default_icon_name("zentrel-markup");
+
   static HostState state;
   CommandTable commands;
   add_file_commands(commands, state);
