@@ -31,6 +31,7 @@ add_library(zentrel_core STATIC
   src/core/font_aliases.cpp
   src/core/hand_over.cpp
   src/core/inline_scripts.cpp
+  src/core/minisign.cpp
   src/core/monitor_log.cpp
   src/core/opened_file.cpp
   src/core/os_error.cpp
