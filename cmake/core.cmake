@@ -39,6 +39,7 @@ add_library(zentrel_core STATIC
   src/core/places.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
+  src/core/update_manifest.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
   src/core/window_grab_commands.cpp
