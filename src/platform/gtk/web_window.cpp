@@ -248,7 +248,7 @@ void send_event_to_all_views(const std::string& name, const std::string& payload
 
 void send_event_when_heard(const std::string& name, const std::string& payload_json) {
   bool heard = false;
-  for (auto* w : windows()) {
+  for (const auto& w : windows()) {
     if (!w->heard.contains(name)) continue;
     send_event(w->view, name, payload_json);
     heard = true;
@@ -257,7 +257,7 @@ void send_event_when_heard(const std::string& name, const std::string& payload_j
 }
 
 bool bring_window_forward(const std::string& label) {
-  for (auto* w : windows()) {
+  for (const auto& w : windows()) {
     if (w->label != label) continue;
     gtk_window_deiconify(w->window);
     gtk_widget_show(GTK_WIDGET(w->window));
