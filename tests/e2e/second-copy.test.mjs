@@ -45,7 +45,10 @@ function sendAsStranger(name, file) {
   const code = `import socket, sys, base64
 s = socket.socket(socket.AF_UNIX)
 s.connect(b"\\0" + sys.argv[1].encode())
-s.sendall(base64.b64decode(sys.argv[2]))
+try:
+    s.sendall(base64.b64decode(sys.argv[2]))
+except OSError:
+    pass  # the program may hang up first: that is the refusal
 s.close()`;
   const r = spawnSync('/usr/bin/python3', ['-c', code, name, handOverBytes(['prog', file, '/']).toString('base64')],
     { uid: 65534, gid: 65534, timeout: 10000 });
