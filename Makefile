@@ -5,7 +5,7 @@ JOBS := $(shell nproc)
 PAGE_JOBS := $(shell echo $$(( $$(nproc) / 2 > 0 ? $$(nproc) / 2 : 1 )))
 XVFB := xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 
-.PHONY: setup build run test check test-host test-page test-e2e bench
+.PHONY: setup build run install test check test-host test-page test-e2e bench
 
 setup:
 	@bash scripts/setup
@@ -21,6 +21,10 @@ run: build
 	else \
 	  exec node scripts/serve.mjs; \
 	fi
+
+# The program with its desktop entry and project file type, for this user or under PREFIX.
+install: build
+	@bash scripts/install-desktop
 
 check: setup
 	node scripts/check-page.mjs

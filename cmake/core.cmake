@@ -29,7 +29,9 @@ add_library(zentrel_core STATIC
   src/core/file_dialogs.cpp
   src/core/file_text.cpp
   src/core/font_aliases.cpp
+  src/core/hand_over.cpp
   src/core/inline_scripts.cpp
+  src/core/minisign.cpp
   src/core/monitor_log.cpp
   src/core/opened_file.cpp
   src/core/os_error.cpp
@@ -38,6 +40,7 @@ add_library(zentrel_core STATIC
   src/core/places.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
+  src/core/update_manifest.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
   src/core/window_grab_commands.cpp

@@ -33,8 +33,10 @@ add_executable(zentrel_markup
   src/platform/gtk/page_fonts.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/picture_paste.cpp
+  src/platform/gtk/second_instance.cpp
   src/platform/gtk/snip_commands.cpp
   src/platform/gtk/web_window.cpp
+  src/platform/unix/single_copy.cpp
   ${ZM_PAGES_CPP})
 set_source_files_properties(${ZM_PAGES_CPP} PROPERTIES OBJECT_DEPENDS ${ZM_PAGES_BIN})
 target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::FONTCONFIG)

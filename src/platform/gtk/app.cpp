@@ -22,6 +22,7 @@
 #include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/second_instance.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/snip_key_service.hpp"
 #include "platform/gtk/web_window.hpp"
@@ -89,6 +90,7 @@ void emit_event(std::string_view name, std::string json_payload) {
 
 int app_main(int argc, char** argv) {
   const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+  if (hand_over_to_running_copy(argc, argv)) return 0;
 
   use_page_font_aliases();
 
@@ -98,6 +100,9 @@ int app_main(int argc, char** argv) {
     std::fprintf(stderr, "Zentrel Markup failed to start: cannot open the display\n");
     return 1;
   }
+
+  // The icon that the desktop entry installs; without it the window manager's default shows.
+  gtk_window_set_default_icon_name("zentrel-markup");
 
   static HostState state;
   CommandTable commands;

@@ -72,7 +72,11 @@
   function listen(event, callback) {
     if (typeof callback !== 'function') throw new TypeError('listen needs a function');
     const name = String(event);
-    if (!listeners.has(name)) listeners.set(name, new Set());
+    if (!listeners.has(name)) {
+      listeners.set(name, new Set());
+      // The host holds an event sent before anyone listened and delivers it now.
+      send('window:listen', { event: name }).catch(() => {});
+    }
     const entry = (payload) => callback({ event: name, payload });
     listeners.get(name).add(entry);
     return () => { listeners.get(name).delete(entry); };

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,7 @@ struct WebWindow {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   bool close_guarded = false;
+  std::set<std::string> heard;  // events the current page listens for
 };
 
 namespace {
@@ -121,10 +124,27 @@ void send_event(WebKitWebView* view, const std::string& name, const std::string&
                                                  -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Events sent while no page listened: the last of each, until a page listens.
+std::map<std::string, std::string>& held_events() {
+  static std::map<std::string, std::string> held;
+  return held;
+}
+
+void page_listens(WebWindow* w, const std::string& name) {
+  w->heard.insert(name);
+  auto& held = held_events();
+  const auto it = held.find(name);
+  if (it == held.end()) return;
+  send_event(w->view, name, it->second);
+  held.erase(it);
+}
+
 // The window's own operations behind zentrelHost.window.
 Reply window_operation(WebWindow* w, std::string_view op, const nlohmann::json& args) {
   if (op == "window:guard-close") {
     w->close_guarded = args.is_object() && args.value("on", false);
+  } else if (op == "window:listen") {
+    if (args.is_object() && args.contains("event") && args["event"].is_string()) page_listens(w, args["event"]);
   } else if (op == "window:close") {
     later_on_window(GTK_WIDGET(w->window), [](GtkWidget* window) { gtk_window_close(GTK_WINDOW(window)); });
   } else if (op == "window:destroy") {
@@ -231,6 +251,11 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
   });
 }
 
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  // A new page starts with no listeners of its own.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(data)->heard.clear();
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto& all = windows();
   std::erase_if(all, [data](const auto& w) { return w.get() == data; });
@@ -271,6 +296,7 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w);
   g_signal_connect(w->view, "permission-request", G_CALLBACK(on_permission_request), w);
   g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), w);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
 
   w->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(w->window, config.title.c_str());
@@ -290,6 +316,27 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
 
 void send_event_to_all_views(const std::string& name, const std::string& payload_json) {
   for (const auto& w : windows()) send_event(w->view, name, payload_json);
+}
+
+void send_event_when_heard(const std::string& name, const std::string& payload_json) {
+  bool heard = false;
+  for (const auto& w : windows()) {
+    if (!w->heard.contains(name)) continue;
+    send_event(w->view, name, payload_json);
+    heard = true;
+  }
+  if (!heard) held_events()[name] = payload_json;
+}
+
+bool bring_window_forward(const std::string& label) {
+  for (const auto& w : windows()) {
+    if (w->label != label) continue;
+    gtk_window_deiconify(w->window);
+    gtk_widget_show(GTK_WIDGET(w->window));
+    gtk_window_present(w->window);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zm
