@@ -31,7 +31,7 @@ const CONTROLS = [
   [tool('highlight'), '', 'Highlighter (H)', 'on'],
   [tool('line'), '', 'Line (L)', 'on'],
   [tool('polyline'), '', 'Polyline — click a point at each change of direction to draw a chain of straight segments; Enter or double-click finishes it, Esc cancels. Unlike the polygon zone it stays open and is not filled.', 'on'],
-  [tool('arrow'), '', 'Arrow (A)', 'on'],
+  [tool('arrow'), '', 'Arrow (A)', 'active'],
   [tool('rect'), '', 'Rectangle (R)', 'on'],
   [tool('ellipse'), '', 'Ellipse (E)', 'on'],
   ['#btnEllipseShade.shade-toggle', '', 'Shade ellipse — black outline with a transparent colour inside, like the zones. Press it then draw, or select an ellipse you already drew and press it. Pick a swatch to change the fill colour.', 'on'],

@@ -48,7 +48,7 @@ test('each start-screen button opens its sheet size in a tab of its own', async 
   assert.equal(await page.evaluate(() => tabs.length), 1);
   await page.evaluate(() => newCanvas('b5'));
   assert.deepEqual(await page.evaluate(() => [tabs.map((t) => t.title), activeTab, state.docW, state.docH]),
-    [['Canvas', 'Canvas'], 1, 4961, 3508]);
+    [['Canvas.zentrel', 'Canvas.zentrel'], 1, 4961, 3508]);
 });
 
 test('pictures shrink to 90 % of the sheet, never grow, and land centred', async () => {
@@ -86,7 +86,7 @@ test('a paste with nothing open starts a blank A3 landscape sheet and is one und
   assert.deepEqual(await page.evaluate(() => ({
     tabs: tabs.map((t) => t.title), kind: state.doc.kind, size: [state.docW, state.docH], marks: pageAnns().length,
     undo: state.undoStack.length,
-  })), { tabs: ['Canvas'], kind: 'canvas', size: [4961, 3508], marks: 1, undo: 1 });
+  })), { tabs: ['Canvas.zentrel'], kind: 'canvas', size: [4961, 3508], marks: 1, undo: 1 });
   // The picture's own pixels are on the markup canvas at the sheet's middle.
   const px = await page.evaluate(() => {
     const rs = renderScale();

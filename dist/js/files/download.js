@@ -2,9 +2,9 @@
 // The desktop bridge replaces downloadBlob with a Save As dialog that answers the saved path or
 // false; callers look it up at call time. The browser form answers nothing.
 
-// The open document's name without its last extension ("plan.pdf" → "plan").
-function baseName() {
-  const name = String(state.doc.name);
+// A document's name without its last extension ("plan.pdf" → "plan"); the open one unless told.
+function baseName(doc = state.doc) {
+  const name = String(doc.name);
   const dot = name.lastIndexOf('.');
   return dot < 0 ? name : name.slice(0, dot);
 }

@@ -58,7 +58,7 @@ async function saveProjectNow(asNew, silent) {
     }
   }
 
-  const saved = await downloadBlob(blob, baseName() + '.zentrel');
+  const saved = await downloadBlob(blob, baseName(doc) + '.zentrel');
   if (saved === false) return false;
   if (typeof saved === 'string') {
     const leaf = saved.replace(/[\\/]+$/, '').split(/[\\/]/).pop();

@@ -1,0 +1,202 @@
+// Document tabs: several documents open at once, each with its own markup, page, history and
+// unsaved mark, switched and closed through the tab strip.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pageSession } from './harness.mjs';
+import { makePng, collectToasts } from './view-helpers.mjs';
+import { makePdf } from './pdf-fixture.mjs';
+import { answerDialog, useDesktop } from './project-fixture.mjs';
+
+const s = pageSession();
+
+// Opens bytes through the page's one open-into-a-tab routine.
+function load(page, name, type, bytes) {
+  return page.evaluate(async ([n, t, b64]) => {
+    const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    await maybeLoad(new File([data], n, { type: t }));
+  }, [name, type, Buffer.from(bytes).toString('base64')]);
+}
+
+// One undoable mark on the current page, as a drawing tool makes it.
+const addMark = (page, id) => page.evaluate((markId) => {
+  snapshot();
+  pageAnns().push({ id: markId, type: 'rect', x1: 10, y1: 10, x2: 90, y2: 60, color: '#e53935', stroke: 4, layer: 'Markup' });
+  setDirty(true);
+  drawAnnotations();
+}, id);
+
+const strip = (page) => page.$$eval('#tabbar .tab', (els) => els.map((el) => ({
+  title: el.querySelector('.nm').textContent, on: el.classList.contains('on'), dirty: el.classList.contains('dirty'),
+})));
+
+const live = (page) => page.evaluate(() => ({
+  name: state.doc && state.doc.name,
+  page: state.doc && state.doc.page,
+  marks: Object.values(state.pages).flat().map((a) => a.id),
+  undo: state.undoStack.length,
+  redo: state.redoStack.length,
+  dirty: state.dirty,
+  atFit: (() => { const z = state.zoom; zoomFit(); const fit = state.zoom; state.zoom = z; applyZoom(); return Math.abs(z - fit) < 1e-9; })(),
+}));
+
+async function threeDocs(page) {
+  await load(page, 'plan.pdf', 'application/pdf', makePdf([{ w: 200, h: 150 }, { w: 200, h: 150 }, { w: 200, h: 150, rgb: [0, 0, 1] }]));
+  await page.evaluate(() => gotoPage(3));
+  await addMark(page, 'p1');
+  await addMark(page, 'p2');
+  await page.evaluate(() => { undo(); zoomBy(1.25); });
+  await load(page, 'photo.png', 'image/png', makePng('300x200'));
+  await addMark(page, 'q1');
+  await page.evaluate(() => zoomBy(0.8));
+  await page.click('#tabbar .newtab');
+  await page.click('#btnCanvasA4');
+  await page.waitForFunction(() => state.doc && state.doc.kind === 'canvas');
+  await addMark(page, 'c1');
+  await page.evaluate(() => setDirty(false)); // as a save leaves it
+}
+
+test('three documents each come back with their own markup, page, history and unsaved mark, at fit', async () => {
+  const page = await s.open();
+  await threeDocs(page);
+  assert.deepEqual(await strip(page), [
+    { title: 'plan.pdf', on: false, dirty: true },
+    { title: 'photo.png', on: false, dirty: true },
+    { title: 'Canvas.zentrel', on: true, dirty: false },
+  ]);
+  await page.click('#tabbar .tab:nth-child(1)');
+  await page.waitForFunction(() => state.doc.name === 'plan.pdf' && !switchingTab);
+  assert.deepEqual(await live(page), { name: 'plan.pdf', page: 3, marks: ['p1'], undo: 1, redo: 1, dirty: true, atFit: true });
+  // The shown page is the one drawn on: a new mark lands on page 3.
+  assert.equal(await page.evaluate(() => state.pages[3].length), 1);
+  await page.evaluate(() => redo());
+  await page.click('#tabbar .tab:nth-child(2)');
+  await page.waitForFunction(() => state.doc.name === 'photo.png' && !switchingTab);
+  assert.deepEqual(await live(page), { name: 'photo.png', page: 1, marks: ['q1'], undo: 1, redo: 0, dirty: true, atFit: true });
+  await page.click('#tabbar .tab:nth-child(3)');
+  await page.waitForFunction(() => state.doc.kind === 'canvas' && !switchingTab);
+  assert.deepEqual(await live(page), { name: 'Canvas.zentrel', page: 1, marks: ['c1'], undo: 1, redo: 0, dirty: false, atFit: true });
+  await page.click('#tabbar .tab:nth-child(1)');
+  await page.waitForFunction(() => state.doc.name === 'plan.pdf' && !switchingTab);
+  assert.deepEqual((await live(page)).marks, ['p1', 'p2'], 'the redo made before leaving stays');
+  assert.deepEqual((await strip(page)).map((t) => t.dirty), [true, true, false]);
+});
+
+test('closing: unsaved asks and Escape or "Keep it open" keeps it; the right tab goes live afterwards', async () => {
+  const page = await s.open();
+  await threeDocs(page);
+  const names = () => page.evaluate(() => [tabs.map((t) => t.title), activeTab, state.doc && state.doc.name]);
+
+  // A background tab with changes: Escape keeps it, then "Keep it open" keeps it.
+  await page.click('#tabbar .tab:nth-child(1) .x');
+  await page.locator('#askModal.show').waitFor();
+  assert.equal(await page.textContent('#askTitle'), 'Close without saving?');
+  assert.match(await page.textContent('#askModal'), /"plan\.pdf" has unsaved changes\. Closing loses them for good\./);
+  await page.keyboard.press('Escape');
+  await page.click('#tabbar .tab:nth-child(1) .x');
+  await answerDialog(page, { button: 'Keep it open' });
+  assert.deepEqual(await names(page), [['plan.pdf', 'photo.png', 'Canvas.zentrel'], 2, 'Canvas.zentrel']);
+
+  // Closing the first while the third is live keeps the same document live, now second.
+  await page.click('#tabbar .tab:nth-child(1) .x');
+  await answerDialog(page, { button: 'Close anyway' });
+  await page.waitForFunction(() => tabs.length === 2);
+  assert.deepEqual(await names(page), [['photo.png', 'Canvas.zentrel'], 1, 'Canvas.zentrel']);
+
+  // A live tab without changes closes at once; the tab now at its place (the last) goes live.
+  await page.click('#tabbar .tab:nth-child(2) .x');
+  await page.waitForFunction(() => tabs.length === 1 && state.doc && state.doc.name === 'photo.png' && !switchingTab);
+  assert.deepEqual(await names(page), [['photo.png'], 0, 'photo.png']);
+  assert.equal(await page.isVisible('#askModal.show'), false);
+
+  await page.click('#tabbar .tab .x');
+  await answerDialog(page, { button: 'Close anyway' });
+  await page.waitForFunction(() => tabs.length === 0);
+  const empty = await page.evaluate(() => ({
+    info: $('fileInfo').textContent, strip: $('tabbar').classList.contains('show'),
+    start: $('dropzone').style.display !== 'none', save: $('btnSave').disabled, doc: state.doc,
+  }));
+  assert.deepEqual(empty, { info: 'No file loaded', strip: false, start: true, save: true, doc: null });
+});
+
+test('closing the live middle of three makes the tab that moved into its place live', async () => {
+  const page = await s.open();
+  for (const n of ['a.png', 'b.png', 'c.png']) await load(page, n, 'image/png', makePng('40x30'));
+  await page.click('#tabbar .tab:nth-child(2)');
+  await page.waitForFunction(() => state.doc.name === 'b.png' && !switchingTab);
+  await page.click('#tabbar .tab:nth-child(2) .x');
+  await page.waitForFunction(() => tabs.length === 2 && state.doc.name === 'c.png' && !switchingTab);
+  assert.deepEqual(await strip(page), [{ title: 'a.png', on: false, dirty: false }, { title: 'c.png', on: true, dirty: false }]);
+});
+
+test('"+" adds an empty tab that the next open fills; a blank sheet reads "Canvas" until captured', async () => {
+  const page = await s.open();
+  await load(page, 'a.png', 'image/png', makePng('40x30'));
+  await page.click('#tabbar .newtab');
+  await page.waitForFunction(() => tabs.length === 2 && !state.doc);
+  assert.equal(await page.getAttribute('#tabbar .tab:nth-child(2)', 'title'), 'Empty tab');
+  assert.equal(await page.textContent('#tabbar .tab:nth-child(2) .nm'), 'Empty');
+  assert.equal(await page.isVisible('#dropzone'), true);
+  await load(page, 'b.png', 'image/png', makePng('40x30'));
+  assert.deepEqual((await strip(page)).map((t) => t.title), ['a.png', 'b.png']);
+
+  const titleBeforeCapture = await page.evaluate(async () => {
+    let seen = null;
+    const open = openCanvasDoc;
+    window.openCanvasDoc = async (p) => { seen = tabs[activeTab].title; await open(p); };
+    await newCanvas('a4');
+    window.openCanvasDoc = open;
+    return seen;
+  });
+  assert.equal(titleBeforeCapture, 'Canvas');
+  assert.equal(await page.textContent('#tabbar .tab:nth-child(3) .nm'), 'Canvas.zentrel');
+});
+
+test('titles that look like HTML show as the text they are', async () => {
+  const page = await s.open();
+  const name = '<img src=x onerror="window.hit=1"><b>plan</b>.png';
+  await load(page, name, 'image/png', makePng('40x30'));
+  assert.equal(await page.textContent('#tabbar .tab .nm'), name);
+  assert.equal(await page.getAttribute('#tabbar .tab', 'title'), name);
+  assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('#tabbar img, #tabbar b').length, window.hit]), [0, undefined]);
+});
+
+test('a tab that cannot be re-opened leaves the live tab and its document as they were, and says so', async () => {
+  const page = await s.open({ allowErrors: [/Image failed to decode|Error/] });
+  await load(page, 'good.png', 'image/png', makePng('40x30'));
+  await load(page, 'bad.png', 'image/png', makePng('40x30'));
+  await addMark(page, 'kept');
+  await collectToasts(page);
+  const r = await page.evaluate(async () => {
+    tabs[0].data.data = 'bm90IGEgcGljdHVyZQ==';
+    const record = tabs[0].data;
+    await switchTab(0);
+    const now = { active: activeTab, name: state.doc.name, marks: pageAnns().map((a) => a.id), recordKept: tabs[0].data === record };
+    // A second capture (as the next switch makes) must not write this document into the failed tab.
+    captureTab();
+    return { ...now, failedTab: [tabs[0].title, tabs[0].data.name, tabs[0].data.data], toasts };
+  });
+  assert.deepEqual(r, {
+    active: 1, name: 'bad.png', marks: ['kept'], recordKept: true,
+    failedTab: ['good.png', 'good.png', 'bm90IGEgcGljdHVyZQ=='],
+    toasts: ['Could not re-open "good.png" — it stays in its tab as it was'],
+  });
+  assert.deepEqual((await strip(page)).map((t) => t.on), [false, true]);
+});
+
+test('Save As names the file after the document being saved, even when another tab went live meanwhile', async () => {
+  const page = await s.open();
+  await load(page, 'first.png', 'image/png', makePng('40x30'));
+  await load(page, 'second.png', 'image/png', makePng('40x30'));
+  await useDesktop(page, { existing: ['/w/second.zentrel'], saveAs: [false] });
+  await page.evaluate(() => {
+    state.doc.path = '/w/second.zentrel';
+    state.doc.pathConfirmed = false;
+  });
+  const saving = page.evaluate(() => saveProject(false));
+  await page.locator('#askModal.show').waitFor();
+  await page.evaluate(() => switchTab(0)); // the question does not stop a switch made by the program
+  await page.waitForFunction(() => state.doc.name === 'first.png' && !switchingTab);
+  await answerDialog(page, { button: 'Choose another name' });
+  assert.equal(await saving, false);
+  assert.deepEqual(await page.evaluate(() => log.saveAs), ['second.zentrel']);
+});
