@@ -39,6 +39,8 @@ function startPage() {
   setTool('arrow');
   setColor(PALETTE[0]);
   publishInspection();
+  recoverStart();
+  recoverOffer();
 }
 
 startPage();
