@@ -206,3 +206,30 @@ test('the drop overlay: its text follows what a drop would do, and nested enters
   assert.deepEqual(await fire('drop', '#annoCanvas'), [false, 'Drop to add it to this drawing', false]);
   assert.equal(await page.evaluate(() => [dragDepth, tabs.length].join()), '0,1');
 });
+
+test('the Paste button opens a clipboard picture in a tab of its own, and says when it cannot', async () => {
+  const page = await s.open();
+  await collectToasts(page);
+  await page.click('#btnPaste'); // no permission to read: the page asks for Ctrl+V from then on
+  await page.click('#btnPaste');
+  assert.deepEqual(await page.evaluate(() => window.toasts), ['Press Ctrl+V to paste your image in', 'Press Ctrl+V to paste your image in']);
+
+  const granted = await s.open();
+  await granted.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await collectToasts(granted);
+  await granted.evaluate(() => navigator.clipboard.writeText('just text'));
+  await granted.click('#btnPaste');
+  await granted.evaluate(async (png) => {
+    await maybeLoad(new File([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], 'open.png', { type: 'image/png' }));
+    const blob = await new Promise((r) => whiteSheet(70, 50).toBlob(r, 'image/png'));
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+  }, PNG.toString('base64'));
+  await granted.click('#btnPaste');
+  await granted.waitForFunction(() => tabs.length === 2 && !switchingTab);
+  const r = await granted.evaluate(() => ({
+    toasts: window.toasts, name: state.doc.name, size: [state.docW, state.docH], first: Object.values(tabs[0].data.pages).flat().length,
+  }));
+  assert.equal(r.toasts[0], 'No image on the clipboard');
+  assert.match(r.name, /^pasted-\d+\.png$/);
+  assert.deepEqual([r.size, r.first], [[70, 50], 0], 'nothing was placed on the open drawing');
+});

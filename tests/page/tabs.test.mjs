@@ -200,3 +200,15 @@ test('Save As names the file after the document being saved, even when another t
   assert.equal(await saving, false);
   assert.deepEqual(await page.evaluate(() => log.saveAs), ['second.zentrel']);
 });
+
+test('switches asked for in quick succession each finish before the next captures', async () => {
+  const page = await s.open();
+  for (const n of ['a.png', 'b.png', 'c.png']) await load(page, n, 'image/png', makePng('40x30'));
+  const r = await page.evaluate(async () => {
+    await Promise.all([switchTab(0), switchTab(1), newTab(), switchTab(0)]);
+    return { tabs: tabs.map((t) => [t.title, t.data && t.data.name]), active: activeTab, live: state.doc.name };
+  });
+  assert.deepEqual(r, {
+    tabs: [['a.png', 'a.png'], ['b.png', 'b.png'], ['c.png', 'c.png'], ['Empty', null]], active: 0, live: 'a.png',
+  });
+});

@@ -3,13 +3,8 @@
 
 const PLACE_STEP = 40;
 
-// Loads run one after another: each one's tab choice and capture must see the previous one done.
-let loadQueue = Promise.resolve();
-
 function maybeLoad(file) {
-  const run = loadQueue.then(() => loadIntoTab(file));
-  loadQueue = run.catch(() => {});
-  return run;
+  return inTurn(() => loadIntoTab(file));
 }
 
 async function loadIntoTab(file) {

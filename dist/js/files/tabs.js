@@ -8,6 +8,16 @@ function tabId() {
   return 't' + Date.now().toString(36) + Math.random().toString(36).slice(2, 6);
 }
 
+// Loads and switches run one after another: each one's capture and tab choice must see the
+// previous one finished, or a half-loaded document would be captured into a tab.
+let tabQueue = Promise.resolve();
+
+function inTurn(step) {
+  const run = tabQueue.then(step);
+  tabQueue = run.catch(() => {});
+  return run;
+}
+
 const emptyTab = () => ({ id: tabId(), title: EMPTY_TITLE, data: null, dirty: false });
 
 // Stores the live document into the active tab. The record shares the live objects (pages,
@@ -172,18 +182,22 @@ function renderTabs() {
   bar.classList.toggle('show', tabs.length > 0);
 }
 
-async function switchTab(i) {
-  if (i === activeTab || !tabs[i]) return;
-  commitTextEntry();
-  captureTab();
-  await restoreTab(i);
+function switchTab(i) {
+  return inTurn(async () => {
+    if (i === activeTab || !tabs[i]) return;
+    commitTextEntry();
+    captureTab();
+    await restoreTab(i);
+  });
 }
 
-async function newTab() {
-  commitTextEntry();
-  captureTab();
-  tabs.push(emptyTab());
-  await restoreTab(tabs.length - 1);
+function newTab() {
+  return inTurn(async () => {
+    commitTextEntry();
+    captureTab();
+    tabs.push(emptyTab());
+    await restoreTab(tabs.length - 1);
+  });
 }
 
 async function closeTab(i) {

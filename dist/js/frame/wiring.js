@@ -58,6 +58,7 @@ function resetRotation() {
 const FRAME_BUTTONS = {
   btnSave: () => saveProject(false),
   btnSaveAs: () => saveProject(true),
+  btnPaste: () => pasteImage(),
   btnUndo: () => undo(),
   btnRedo: () => redo(),
   btnDelete: () => deleteSelected(),
@@ -80,6 +81,8 @@ function wireFrameButtons() {
   for (const [id, act] of Object.entries(FRAME_BUTTONS)) $(id)?.addEventListener('click', act);
   const rot = $('rotAngle');
   rot?.addEventListener('change', () => turnByTyped(rot));
+  // Text the box cannot read as a number sends no change event; Enter still empties it.
+  rot?.addEventListener('keydown', (e) => { if (e.key === 'Enter') turnByTyped(rot); });
   $('btnFiles')?.addEventListener('click', () => {
     const shown = $('sidebar').classList.toggle('show');
     $('btnFiles').classList.toggle('active', shown);
