@@ -142,6 +142,7 @@ async function recoverClear() {
 }
 
 function recoverStart() {
+  autoSaveStart();
   renderRecent();
   if (recoverTimer) return;
   recoverTimer = setInterval(() => {
