@@ -25,6 +25,15 @@ async function crashedWithTwo(page) {
   return before;
 }
 
+// This run's own work: a sheet opened, checked, saved and cleared as a clean close would.
+const ownWork = (page) => page.evaluate(async () => {
+  await newCanvas('a3');
+  setDirty(true);
+  await recoverWrite();
+  setDirty(false);
+  await recoverClear();
+});
+
 const askText = (page) => page.evaluate(() => [$('askTitle')?.textContent, $('askHint')?.textContent]);
 const answer = (page, label) => page.locator('#askRow button', { hasText: label }).click();
 
@@ -110,13 +119,7 @@ test('Not now keeps the work apart while this run writes and sweeps; Discard at 
   await page.waitForFunction(async () => (await idbKeys()).includes('recover:kept'));
   const kept = await storeKeys(page);
   // This run's own work is written, swept and cleared without touching the put-off records.
-  await page.evaluate(async () => {
-    await newCanvas('a3');
-    setDirty(true);
-    await recoverWrite();
-    setDirty(false);
-    await recoverClear();
-  });
+  await ownWork(page);
   assert.deepEqual(await storeKeys(page), kept.filter((k) => k !== 'recover:index'));
   await page.reload();
   await page.locator('#askModal.show').waitFor();
@@ -132,13 +135,7 @@ test('while the offer is open nothing is written, swept or cleared; records all 
   const page = await s.open();
   await crashedWithTwo(page);
   const keys = await storeKeys(page);
-  await page.evaluate(async () => {
-    await newCanvas('a3');
-    setDirty(true);
-    await recoverWrite();
-    setDirty(false);
-    await recoverClear();
-  });
+  await ownWork(page);
   assert.deepEqual(await storeKeys(page), keys, 'the crashed run is untouched while the question is open');
   await page.evaluate(async () => {
     for (const k of await idbKeys()) if (k.startsWith('recover:doc:')) await idbDel(k);
