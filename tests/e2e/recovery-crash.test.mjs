@@ -86,11 +86,11 @@ test('after a kill the offer lists the tabs; Not now keeps them, Restore brings 
   run = await startChromium();
   assert.match(await offered(run.page), /2 drawings were open \(photo\.png, Canvas\.zentrel\)/);
   await answer(run.page, 'Not now');
-  await run.page.waitForFunction(async () => (await idbKeys()).includes('recover:kept'), null, { polling: 100 });
+  await run.page.waitForFunction(() => recoverState === 'ready', null, { polling: 100 });
   // This run's checks go on without the put-off work being swept.
   await run.page.evaluate(() => newCanvas('a3'));
   await run.page.clock.runFor(20000);
-  await run.page.waitForFunction(async () => (await idbKeys()).includes('recover:index'), null, { polling: 100 });
+  await run.page.waitForFunction(async () => (await idbGet('recover:index'))?.tabs.length === 1, null, { polling: 100 });
   await crash(run);
 
   run = await startChromium();
