@@ -136,7 +136,7 @@ const CONTROLS = [
   ['#viewport #dropzone', null, null, 'on'],
   ['#dzBox[role="button"][tabindex="0"]', null, 'Click anywhere here to browse for a file', 'on'],
   ['#btnBrowse', 'Browse for a file…', null, 'on'],
-  ['#dzRecent', null, null, 'on'],
+  ['#dzRecent', null, null, 'hidden'],
   ['#btnCanvasA1L', 'A1 landscape', null, 'on'],
   ['#btnCanvasA1', 'A1 portrait', null, 'on'],
   ['#btnCanvasA3L', 'A3 landscape', null, 'on'],

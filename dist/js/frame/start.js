@@ -40,6 +40,8 @@ function startPage() {
   setTool('arrow');
   setColor(PALETTE[0]);
   publishInspection();
+  recoverStart();
+  recoverOffer();
 }
 
 startPage();

@@ -1,0 +1,47 @@
+// The page's own database: the crash-recovery records and the file panel's remembered folder.
+// Each call opens the database afresh, so no connection outlives a failure.
+
+const IDB_NAME = 'annotator';
+const IDB_STORE = 'kv';
+
+function idbOpen() {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.open(IDB_NAME, 1);
+    req.onupgradeneeded = () => req.result.createObjectStore(IDB_STORE);
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+
+// Runs one request in its own transaction; answers the request's result once the transaction is done.
+async function idbRun(mode, makeRequest) {
+  const db = await idbOpen();
+  try {
+    return await new Promise((resolve, reject) => {
+      const tx = db.transaction(IDB_STORE, mode);
+      const req = makeRequest(tx.objectStore(IDB_STORE));
+      tx.oncomplete = () => resolve(req.result);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error || new Error('transaction aborted'));
+    });
+  } finally {
+    db.close();
+  }
+}
+
+function idbSet(key, value) {
+  return idbRun('readwrite', (s) => s.put(value, key)).then(() => undefined);
+}
+
+// A deletion, never a put of an empty value, so no dead keys pile up.
+function idbDel(key) {
+  return idbRun('readwrite', (s) => s.delete(key)).then(() => undefined);
+}
+
+function idbGet(key) {
+  return idbRun('readonly', (s) => s.get(key));
+}
+
+function idbKeys() {
+  return idbRun('readonly', (s) => s.getAllKeys()).then((keys) => keys.map(String));
+}
