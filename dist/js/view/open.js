@@ -79,16 +79,6 @@ function setDocument(doc) {
   state.doc = doc;
 }
 
-function whiteSheet(w, h) {
-  const c = document.createElement('canvas');
-  c.width = w;
-  c.height = h;
-  const ctx = c.getContext('2d');
-  ctx.fillStyle = '#ffffff';
-  ctx.fillRect(0, 0, w, h);
-  return c;
-}
-
 async function openCanvasDoc(proj) {
   const p = proj || {};
   const w = p.canvasW || BLANK_SHEET_W;
