@@ -41,8 +41,8 @@ class ShortcutService {
   virtual Result<void> register_combo(const KeyCombo& combo) = 0;
 };
 
-// Drops every registration, then registers the spec's combination; a spec that stands for no key
-// succeeds with nothing registered.
+// Drops every registration, then registers the combination the key text names; a key text that
+// stands for no key succeeds with nothing registered.
 Result<void> register_snip_key(ShortcutService& service, std::string_view spec);
 
 // Registers the wanted key, or the first free fallback with the problem text that says so.

@@ -94,11 +94,7 @@ function escapeLadder() {
 function togglePinStatus() {
   const pin = state.multi.length > 1 ? null : state.selected;
   if (!pin || pin.type !== 'pin') return;
-  snapshot();
-  pin.status = pin.status === 'closed' ? 'open' : 'closed';
-  setDirty(true);
-  drawAnnotations();
-  setHint(`Pin ${pin.num} is now ${pin.status === 'closed' ? 'Closed' : 'Open'}`);
+  setHint(`Pin ${pin.num} is now ${flipPinStatus(pin)}`);
 }
 
 function stepPage(d) {
