@@ -43,7 +43,7 @@ function readZip(buf) {
 test('the parts, written exactly', async () => {
   const page = await session.open();
   const got = await page.evaluate(() => ({
-    sheet: sheetXml([[7, '7', undefined, null], [], ['a&<>"\'\f\u0000\tz', 2.5, -0.125]]),
+    sheet: sheetXml([[7, '7', undefined, null], [], ['a&<>"\'\f\u0000\tz', 2.5, -0.125]]).join(''),
     workbook: workbookXml(['Plan "A"', 'B']),
     rels: workbookRelsXml(2),
     pkg: packageRelsXml(),
@@ -129,14 +129,16 @@ test('readers accept tricky names and texts and read numbers as numbers', async 
     { name: 'Level 2 — East wing power and lighting', rows: [['y']] },
     { name: 'LEVEL 2 — EAST WING POWER AND LIGHTING', rows: [['z']] },
     { name: '', rows: [[]] },
+    { name: 'many', rows: Array.from({ length: 1200 }, (_, i) => [i, 'ü✓'.repeat(i % 5) + i]) },
   ];
   const bytes = await workbook(page, sheets);
   const check = unzipTest(bytes);
   assert.ok(check.ok, check.output);
   const book = openpyxlRead(bytes);
   assert.deepEqual(book.map((s) => s.name), [
-    "O'Brien's' sheet", 'Q1-Q2- -draft--', 'Level 2 — East wing power and l', 'LEVEL 2 — EAST WING POWER A (2)', 'Sheet5',
+    "O'Brien's' sheet", 'Q1-Q2- -draft--', 'Level 2 — East wing power and l', 'LEVEL 2 — EAST WING POWER A (2)', 'Sheet5', 'many',
   ]);
+  assert.deepEqual(sheetValues(book[5]), sheets[5].rows, 'long sheets are written across many pieces');
   const first = book[0];
   assert.deepEqual(first.rows[1].map((c) => [c.v, c.t]), [[7, 'n'], ['7', 's']]);
   assert.deepEqual(sheetValues(first)[2], [null, null]);

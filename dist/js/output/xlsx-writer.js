@@ -70,17 +70,27 @@ function cellXml(value, ref) {
   return '<c r="' + ref + '" t="inlineStr"><is><t xml:space="preserve">' + xmlEsc(text) + '</t></is></c>';
 }
 
+// Rows joined a few hundred at a time: encoding many flat texts is much cheaper than one text of
+// millions of characters built up piece by piece.
+const ROWS_PER_PIECE = 500;
+
+// A sheet's XML as a list of texts.
 function sheetXml(rows) {
-  const out = [XML_HEAD, `<worksheet xmlns="${NS_MAIN}"><sheetData>`];
+  const pieces = [XML_HEAD + `<worksheet xmlns="${NS_MAIN}"><sheetData>`];
+  let lines = [];
   for (let r = 0; r < rows.length; r++) {
     const row = rows[r] || [];
     const n = String(r + 1);
     let line = '<row r="' + n + '">';
     for (let c = 0; c < row.length; c++) line += cellXml(row[c], colRef(c) + n);
-    out.push(line + '</row>');
+    lines.push(line + '</row>');
+    if (lines.length === ROWS_PER_PIECE) {
+      pieces.push(lines.join(''));
+      lines = [];
+    }
   }
-  out.push('</sheetData></worksheet>');
-  return out.join('');
+  pieces.push(lines.join('') + '</sheetData></worksheet>');
+  return pieces;
 }
 
 // Names made safe and distinct without regard to case; a clash gets " (2)", " (3)" …, the

@@ -5,25 +5,39 @@
 const ZIP_VERSION = 20;
 const XLSX_MIME = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
-let CRC_TABLE = null;
+let CRC_TABLES = null;
 
-function crcTable() {
-  if (!CRC_TABLE) {
-    CRC_TABLE = new Uint32Array(256);
+// Eight tables, so that eight bytes are folded in per step instead of one.
+function crcTables() {
+  if (!CRC_TABLES) {
+    CRC_TABLES = new Int32Array(8 * 256);
     for (let n = 0; n < 256; n++) {
       let c = n;
       for (let k = 0; k < 8; k++) c = c & 1 ? (c >>> 1) ^ 0xedb88320 : c >>> 1;
-      CRC_TABLE[n] = c >>> 0;
+      CRC_TABLES[n] = c;
+    }
+    for (let n = 0; n < 256; n++) {
+      for (let k = 1; k < 8; k++) {
+        const prev = CRC_TABLES[(k - 1) * 256 + n];
+        CRC_TABLES[k * 256 + n] = (prev >>> 8) ^ CRC_TABLES[prev & 0xff];
+      }
     }
   }
-  return CRC_TABLE;
+  return CRC_TABLES;
 }
 
 function crc32(bytes) {
-  const table = crcTable();
-  let c = 0xffffffff;
-  for (let i = 0; i < bytes.length; i++) c = table[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
+  const t = crcTables();
+  const len = bytes.length;
+  let c = -1;
+  let i = 0;
+  for (; i + 8 <= len; i += 8) {
+    const a = c ^ (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24));
+    c = t[1792 + (a & 0xff)] ^ t[1536 + ((a >>> 8) & 0xff)] ^ t[1280 + ((a >>> 16) & 0xff)] ^ t[1024 + (a >>> 24)]
+      ^ t[768 + bytes[i + 4]] ^ t[512 + bytes[i + 5]] ^ t[256 + bytes[i + 6]] ^ t[bytes[i + 7]];
+  }
+  for (; i < len; i++) c = t[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  return (c ^ -1) >>> 0;
 }
 
 // The fixed-size part of a local header (30 bytes) or a central record (46 bytes).
@@ -54,28 +68,41 @@ function zipHeader(central, nameLen, size, crc, offset) {
   return head.buffer;
 }
 
-// UTF-8 bytes of a text. Encoding into room made beforehand measured several times faster than
-// letting the encoder size its own result; most of a workbook is ASCII, so room for that comes
-// first and a text that needs more is encoded again with room for the worst case.
-function utf8Bytes(text) {
+// UTF-8 bytes of a text or a list of texts. Encoding into room made beforehand measured several
+// times faster than letting the encoder size its own result; most of a workbook is ASCII, so room
+// for that comes first and grows only when a text needs more.
+function utf8Bytes(texts) {
+  const list = typeof texts === 'string' ? [texts] : texts;
   const encoder = new TextEncoder();
-  let room = new Uint8Array(text.length + 64);
-  let done = encoder.encodeInto(text, room);
-  if (done.read < text.length) {
-    room = new Uint8Array(text.length * 3);
-    done = encoder.encodeInto(text, room);
+  let units = 0;
+  for (const text of list) units += text.length;
+  let room = new Uint8Array(units + 64);
+  let at = 0;
+  for (let k = 0; k < list.length; k++) {
+    let text = list[k];
+    for (;;) {
+      const done = encoder.encodeInto(text, room.subarray(at));
+      at += done.written;
+      if (done.read === text.length) break;
+      text = text.slice(done.read);
+      units -= done.read;
+      const grown = new Uint8Array(Math.max(room.length * 2, at + units * 3));
+      grown.set(room.subarray(0, at));
+      room = grown;
+    }
+    units -= text.length;
   }
-  return room.subarray(0, done.written);
+  return room.subarray(0, at);
 }
 
-// files: [{name, data}], data a text (written as UTF-8) or bytes. → Blob typed as a workbook.
+// files: [{name, data}], data a text or a list of texts (written as UTF-8) or bytes. → Blob typed as a workbook.
 function zipStored(files) {
   const parts = [];
   const central = [];
   let offset = 0;
   for (const { name, data } of files) {
     const nameBytes = utf8Bytes(name);
-    const bytes = typeof data === 'string' ? utf8Bytes(data) : data;
+    const bytes = data instanceof Uint8Array ? data : utf8Bytes(data);
     const crc = crc32(bytes);
     parts.push(zipHeader(false, nameBytes.length, bytes.length, crc, 0), nameBytes, bytes);
     central.push(zipHeader(true, nameBytes.length, bytes.length, crc, offset), nameBytes);
