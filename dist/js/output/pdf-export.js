@@ -70,8 +70,8 @@ async function pdfBuildFile() {
   const held = PDF_JPEG_POOL + 1;
   for (let p = 1; p <= snap.pageCount; p++) {
     if (encodes.length >= held) await encodes[encodes.length - held];
-    const { canvas, W, H, opaque } = await pageImageFor(p, snap.doc);
-    const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY, opaque);
+    const { canvas, W, H, opaque, spent } = await pageImageFor(p, snap.doc);
+    const jpeg = pdfJpeg(canvas, PDF_PAGE_QUALITY, { opaque, spent });
     encodes.push(jpeg.catch(() => {}));
     const anns = snap.pages[p] || [];
     const imgNames = new Map();

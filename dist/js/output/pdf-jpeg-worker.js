@@ -15,7 +15,11 @@ self.onmessage = async ({ data: { bitmap, quality, opaque } }) => {
       ctx.drawImage(bitmap, 0, 0);
     }
     bitmap.close();
-    self.postMessage({ blob: await canvas.convertToBlob({ type: 'image/jpeg', quality }) });
+    const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality });
+    // The pixels go now rather than whenever this worker collects its garbage.
+    canvas.width = 0;
+    canvas.height = 0;
+    self.postMessage({ blob });
   } catch (e) {
     self.postMessage({ error: String((e && e.message) || e) });
   }

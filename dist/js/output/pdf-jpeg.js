@@ -41,8 +41,14 @@ function pdfJpegPump() {
 
 // `picture`: a canvas or a decoded picture. `opaque`: it has no see-through part (a page drawn
 // on white), so the encoder takes its pixels as they are instead of laying them on white first.
-async function pdfJpeg(picture, quality, opaque = false) {
+// `spent`: a canvas made only for this encode, emptied once its pixels are copied, so that a long
+// export does not hold every page's pixels until the garbage collector comes by.
+async function pdfJpeg(picture, quality, { opaque = false, spent = false } = {}) {
   const bitmap = await createImageBitmap(picture);
+  if (spent) {
+    picture.width = 0;
+    picture.height = 0;
+  }
   return new Promise((resolve, reject) => {
     pdfJpegQueue.push({ bitmap, quality, opaque, w: bitmap.width, h: bitmap.height, resolve, reject });
     pdfJpegPump();

@@ -16,8 +16,9 @@ function pdfCheckSize(w, h) {
 }
 
 // One page's drawing, rendered on its own (never taken from the screen), turned and grown as the
-// page bitmap is, so that mark coordinates line up. → {canvas, W, H, opaque}; an unturned picture
-// on ungrown paper comes back as the decoded picture itself, the one page that may be see-through.
+// page bitmap is, so that mark coordinates line up. → {canvas, W, H, opaque, spent}; an unturned
+// picture on ungrown paper comes back as the decoded picture itself, the one page that may be
+// see-through; every other canvas is made for this call alone (`spent`).
 async function pageImageFor(pageNo, doc = state.doc) {
   const src = await pageSource(doc, pageNo);
   // An unturned page is its source as it stands: copying a whole page costs as much as encoding it.
@@ -25,11 +26,11 @@ async function pageImageFor(pageNo, doc = state.doc) {
   const W = upright.naturalWidth || upright.width;
   const H = upright.naturalHeight || upright.height;
   const grow = doc.sheetGrow || 1;
-  if (grow <= 1) return { canvas: upright, W, H, opaque: upright !== doc.img };
+  if (grow <= 1) return { canvas: upright, W, H, opaque: upright !== doc.img, spent: upright !== doc.img };
   pdfCheckSize(Math.round(W * grow), Math.round(H * grow));
   const canvas = whiteSheet(Math.round(W * grow), Math.round(H * grow));
   canvas.getContext('2d').drawImage(upright, 0, 0);
-  return { canvas, W: canvas.width, H: canvas.height, opaque: true };
+  return { canvas, W: canvas.width, H: canvas.height, opaque: true, spent: true };
 }
 
 // The decoded placed pictures of one page's marks, each once, with the size to embed it at.

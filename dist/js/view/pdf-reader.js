@@ -122,7 +122,13 @@ async function pdfPageBitmap(pdf, n) {
       const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
       const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
       task = page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' });
-      await task.promise;
+      try {
+        await task.promise;
+      } finally {
+        // The drawn page is all we keep: its drawing operations, held by the library until told,
+        // added up to hundreds of megabytes over a long document.
+        page.cleanup();
+      }
       return c;
     })().then(resolve, reject);
   });
