@@ -90,7 +90,8 @@ void emit_event(std::string_view name, std::string json_payload) {
 }
 
 int app_main(int argc, char** argv) {
-  const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+  const std::vector<std::string> command_line(argv, argv + argc);  // before GTK takes its options out
+  const auto startup = startup_path(command_line);
   if (hand_over_to_running_copy(argc, argv)) return 0;
 
   use_page_font_aliases();
@@ -122,7 +123,7 @@ int app_main(int argc, char** argv) {
     dispatcher.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     std::fflush(nullptr);
   };
-  const ProgramControl control = make_program_control(argc, argv, finish_work);
+  const ProgramControl control = make_program_control(command_line, finish_work);
 
   WebKitWebContext* context = make_web_context();
   open_web_window(context, dispatcher, {app_config().main_window, test_script(), control});

@@ -11,7 +11,8 @@
 
 namespace zm {
 
-ProgramControl make_program_control(int argc, char** argv, std::function<void()> before_relaunch) {
+ProgramControl make_program_control(const std::vector<std::string>& command_line,
+                                    std::function<void()> before_relaunch) {
   static CommandTable commands;
   static std::unique_ptr<Updater> updater;
   ProgramControl control;
@@ -31,8 +32,8 @@ ProgramControl make_program_control(int argc, char** argv, std::function<void()>
     control.can_update = true;
   }
 
-  std::vector<std::string> args(argv + 1, argv + argc);
-  add_relaunch_command(commands, [file = *program, args, before_relaunch = std::move(before_relaunch)] {
+  std::vector<std::string> args(command_line.begin() + (command_line.empty() ? 0 : 1), command_line.end());
+  add_relaunch_command(commands, [file = *program, args = std::move(args), before_relaunch = std::move(before_relaunch)] {
     before_relaunch();
     return relaunch_program(file, args);
   });
