@@ -18,9 +18,11 @@ const asked = [];
 const scenarioFile = () => join(home.path, 'scenario');
 const base = () => `https://127.0.0.1:${server.port}`;
 
-const offer = (url, signature) => ({ version: '2.9.3', notes: 'Faster saves', platforms: { [`linux-${ARCH}`]: { url, signature } } });
+const offer = (url, signature, version = '2.9.3') => ({ version, notes: 'Faster saves', platforms: { [`linux-${ARCH}`]: { url, signature } } });
 const SCENARIOS = {
   good: () => offer(`${base()}/package`, ours.sign(newProgram, 'timestamp:1 file:zentrel_markup version:2.9.3')),
+  unsigned: () => offer(`${base()}/package`, ''),
+  'an older version': () => offer(`${base()}/package`, ours.sign(newProgram, 'version:2.9.1'), '2.9.1'),
   'signed by another key': () => offer(`${base()}/package`, theirs.sign(newProgram, 'version:2.9.3')),
   'a tampered byte': () => offer(`${base()}/tampered`, ours.sign(newProgram, 'version:2.9.3')),
   'an older package offered as newer': () => offer(`${base()}/package`, ours.sign(newProgram, 'version:2.9.1')),
@@ -119,7 +121,7 @@ afterLoad(async () => {
   for (const name of ${JSON.stringify(names)}) {
     await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(scenarioFile())}, dataB64: btoa(name) });
     const r = {};
-    try { r.offered = (await zentrelHost.updater.check()).version; } catch (e) { r.checkError = e.message; }
+    try { r.offered = (await zentrelHost.updater.check()).version || 'nothing'; } catch (e) { r.checkError = e.message; }
     try { await zentrelHost.updater.install(); r.installed = true; } catch (e) { r.installError = e instanceof Error && e.message; }
     out[name] = r;
   }
@@ -127,13 +129,16 @@ afterLoad(async () => {
 });`);
   const bad = "The update's signature is not valid: ";
   const httpPackage = `http://127.0.0.1:${server.port}/package`;
+  const noOffer = 'There is no update to install: check for updates first.';
   assert.deepEqual(result.value, {
+    unsigned: { checkError: "The update server's offer is incomplete.", installError: noOffer },
+    'an older version': { offered: 'nothing', installError: noOffer },
     'signed by another key': { offered: '2.9.3', installError: bad + 'it was made with another key.' },
     'a tampered byte': { offered: '2.9.3', installError: bad + 'the package does not match it.' },
     'an older package offered as newer': { offered: '2.9.3', installError: bad + 'it was made for another version.' },
     'an http address': {
       checkError: `Updates come only from secure (https) addresses, not from "${httpPackage}".`,
-      installError: 'There is no update to install: check for updates first.',
+      installError: noOffer,
     },
     'a redirection to http': {
       offered: '2.9.3', installError: 'The update could not be downloaded: only secure (https) addresses are allowed.',
