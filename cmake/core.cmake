@@ -6,6 +6,13 @@ string(LENGTH "${ZENTREL_APP_ID}" _zm_app_id_length)
 if(NOT _zm_app_id_length EQUAL 23)
   message(FATAL_ERROR "ZENTREL_APP_ID must be a reverse-domain name of 23 characters")
 endif()
+# The update server and the minisign public key that packages must be signed with (the base64 text
+# of the key file's two lines, as `base64 -w0 minisign.pub` gives it). Without a key this copy
+# offers no updates.
+set(ZENTREL_UPDATE_ENDPOINT
+  "https://updates.zentrel.com/updates/latest.json?target={{target}}&arch={{arch}}&current={{current_version}}"
+  CACHE STRING "Update manifest address (https)")
+set(ZENTREL_UPDATE_PUBLIC_KEY "" CACHE STRING "Minisign public key of update packages, base64")
 configure_file(src/core/build_settings.hpp.in ${CMAKE_BINARY_DIR}/generated/core/build_settings.hpp @ONLY)
 
 find_package(Threads REQUIRED)
@@ -40,7 +47,10 @@ add_library(zentrel_core STATIC
   src/core/places.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
+  src/core/update_commands.cpp
   src/core/update_manifest.cpp
+  src/core/update_settings.cpp
+  src/core/updater.cpp
   src/core/startup_file.cpp
   src/core/utf8.cpp
   src/core/window_grab_commands.cpp

@@ -2,6 +2,7 @@
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # Build step: dist/ → Brotli-compressed blob and its table, with the inline scripts' hashes.
 add_executable(zentrel_embed tools/embed/embed_pages.cpp)
@@ -33,13 +34,16 @@ add_executable(zentrel_markup
   src/platform/gtk/page_fonts.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/picture_paste.cpp
+  src/platform/gtk/program_control.cpp
   src/platform/gtk/second_instance.cpp
   src/platform/gtk/snip_commands.cpp
   src/platform/gtk/web_window.cpp
+  src/platform/unix/curl_fetch.cpp
+  src/platform/unix/relaunch.cpp
   src/platform/unix/single_copy.cpp
   ${ZM_PAGES_CPP})
 set_source_files_properties(${ZM_PAGES_CPP} PROPERTIES OBJECT_DEPENDS ${ZM_PAGES_BIN})
-target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::FONTCONFIG)
+target_link_libraries(zentrel_markup PRIVATE zentrel_core PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::FONTCONFIG PkgConfig::CURL)
 if(TARGET zentrel_capture)
   target_link_libraries(zentrel_markup PRIVATE zentrel_capture)
 endif()

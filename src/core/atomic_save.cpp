@@ -182,4 +182,21 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
   return replace_in_place(existing.get(), bytes);
 }
 
+Result<void> replace_program_file(const std::string& path, std::string_view bytes) {
+  const auto target = real_target(path);
+  if (!target) return failure(errno);
+  struct stat st {};
+  if (::stat(target->c_str(), &st) != 0) return failure(errno);
+  if (!S_ISREG(st.st_mode)) return Result<void>::failure("not a regular file");
+  if (auto replaced = replace_by_rename(*target, bytes, &st)) return *replaced;
+  return failure(EACCES);
+}
+
+bool can_replace_program_file(const std::string& path) {
+  const auto target = real_target(path);
+  struct stat st {};
+  return target && ::stat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+         ::access(folder_of(*target).c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace zm

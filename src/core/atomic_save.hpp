@@ -15,4 +15,11 @@ namespace zm {
 // place instead. A failure carries the system's description.
 Result<void> replace_file(const std::string& path, std::string_view bytes);
 
+// Replaces a program file, which may be running: a running program cannot be opened for writing, so
+// only the rename into place is tried, and the new file takes the old one's mode.
+Result<void> replace_program_file(const std::string& path, std::string_view bytes);
+
+// Whether `replace_program_file` can replace this file: a regular file of ours in a folder we may write.
+bool can_replace_program_file(const std::string& path);
+
 }  // namespace zm

@@ -39,16 +39,16 @@ export function tempHome() {
   return home;
 }
 
-// Runs the program once; resolves with what the script reported (with the exit status and what the
-// program wrote to stderr), or rejects on timeout.
-export async function runHost({ home: { path: home }, script, args = [], env: extraEnv = {}, timeoutMs = 90000 }) {
+// Runs the program (a copy of it where `program` names one) once; resolves with what the script
+// reported (with the exit status and what the program wrote to stderr), or rejects on timeout.
+export async function runHost({ home: { path: home }, script, args = [], env: extraEnv = {}, timeoutMs = 90000, program = PROGRAM }) {
   const resultPath = join(home, `result-${process.hrtime.bigint()}.json`);
   const scriptPath = join(home, 'test-script.js');
   writeFileSync(scriptPath, PRELUDE(resultPath) + script);
   const env = { ...process.env, HOME: home, ZENTREL_TEST_SCRIPT: scriptPath, TMPDIR: home };
   for (const k of ['XDG_STATE_HOME', 'XDG_DATA_HOME', 'XDG_CACHE_HOME', 'XDG_CONFIG_HOME']) delete env[k];
   Object.assign(env, extraEnv);
-  const child = spawn(PROGRAM, args, { env, cwd: home, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(program, args, { env, cwd: home, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));

@@ -1,47 +1,11 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include "core/base64.hpp"
 #include "core/minisign.hpp"
+#include "minisign_signer.hpp"
 
 namespace zm {
 namespace {
-
-// A minisign key pair and signatures written in the tool's file formats.
-struct TestKey {
-  std::string id;
-  unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-  unsigned char sk[crypto_sign_SECRETKEYBYTES];
-
-  explicit TestKey(std::string key_id) : id(std::move(key_id)) {
-    EXPECT_GE(sodium_init(), 0);
-    crypto_sign_keypair(pk, sk);
-  }
-
-  std::string public_b64() const {
-    const std::string key = "Ed" + id + std::string(reinterpret_cast<const char*>(pk), sizeof pk);
-    return base64_encode("untrusted comment: minisign public key " + id + "\n" + base64_encode(key) + "\n");
-  }
-
-  std::string sign(std::string_view bytes, std::string_view comment, bool prehashed = true) const {
-    std::string message(bytes);
-    if (prehashed) {
-      unsigned char hash[crypto_generichash_BYTES_MAX];
-      crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
-      message.assign(reinterpret_cast<const char*>(hash), sizeof hash);
-    }
-    const std::string sig = detached(message);
-    const std::string global = detached(sig + std::string(comment));
-    return base64_encode("untrusted comment: signature\n" + base64_encode((prehashed ? "ED" : "Ed") + id + sig) +
-                         "\ntrusted comment: " + std::string(comment) + "\n" + base64_encode(global) + "\n");
-  }
-
-  std::string detached(const std::string& message) const {
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(), sk);
-    return std::string(reinterpret_cast<const char*>(sig), sizeof sig);
-  }
-};
 
 // Swaps the trusted comment line of a signature for another, keeping its global signature.
 std::string with_comment(const std::string& signature_b64, const std::string& comment) {
@@ -52,7 +16,7 @@ std::string with_comment(const std::string& signature_b64, const std::string& co
 }
 
 TEST(Minisign, AcceptsOnlyThePackageSignedByOurKeyForTheOfferedVersion) {
-  const TestKey ours("ABCDEFGH"), theirs("ZYXWVUTS"), twin("ABCDEFGH");
+  const testing::TestKey ours("ABCDEFGH"), theirs("ZYXWVUTS"), twin("ABCDEFGH");
   const std::string package = "new program bytes";
   const std::string good = ours.sign(package, "timestamp:1 file:zentrel version:2.9.3");
   std::string tampered = package;
@@ -87,7 +51,7 @@ TEST(Minisign, AcceptsOnlyThePackageSignedByOurKeyForTheOfferedVersion) {
 }
 
 TEST(Minisign, ADamagedPublicKeyRefusesEverything) {
-  const TestKey ours("ABCDEFGH");
+  const testing::TestKey ours("ABCDEFGH");
   const auto sig = ours.sign("x", "version:1");
   for (const std::string& key : {std::string(), base64_encode("one line only"), std::string("!!")})
     EXPECT_EQ(verify_minisign("x", sig, key, "1").error(),

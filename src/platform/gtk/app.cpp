@@ -22,6 +22,7 @@
 #include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/program_control.hpp"
 #include "platform/gtk/second_instance.hpp"
 #include "platform/gtk/snip_commands.hpp"
 #include "platform/gtk/snip_key_service.hpp"
@@ -89,7 +90,8 @@ void emit_event(std::string_view name, std::string json_payload) {
 }
 
 int app_main(int argc, char** argv) {
-  const auto startup = startup_path(std::vector<std::string>(argv, argv + argc));
+  const std::vector<std::string> command_line(argv, argv + argc);  // before GTK takes its options out
+  const auto startup = startup_path(command_line);
   if (hand_over_to_running_copy(argc, argv)) return 0;
 
   use_page_font_aliases();
@@ -114,16 +116,22 @@ int app_main(int argc, char** argv) {
   add_window_grab_commands(commands, state, x11_window_grab());
   Dispatcher dispatcher(commands, post_to_main);
 
+  // A save still running is let finish; a worker stuck in a file system that never answers does not
+  // keep the process alive.
+  const auto finish_work = [&dispatcher] {
+    hand_clipboard_to_manager();
+    dispatcher.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    std::fflush(nullptr);
+  };
+  const ProgramControl control = make_program_control(command_line, finish_work);
+
   WebKitWebContext* context = make_web_context();
-  open_web_window(context, dispatcher, {app_config().main_window, test_script()});
+  open_web_window(context, dispatcher, {app_config().main_window, test_script(), control});
   setup_app(state, startup);
   gtk_main();
-  hand_clipboard_to_manager();
+  // The last window has closed.
+  finish_work();
   g_object_unref(context);
-  // The last window has closed. A save still running is let finish; a worker stuck in a file system
-  // that never answers does not keep the process alive.
-  dispatcher.finish_running_commands(std::chrono::steady_clock::now() + std::chrono::seconds(30));
-  std::fflush(nullptr);
   std::_Exit(0);
 }
 

@@ -119,11 +119,24 @@
     destroy() { return send('window:destroy'); },
   });
 
+  // Only where this copy can update itself, and only in the window that may.
+  const programControl = {};
+  if ('@CAN_UPDATE@' === 'yes') {
+    programControl.updater = Object.freeze({
+      check: () => send('updater:check'),
+      install: () => send('updater:install').then(() => undefined),
+    });
+  }
+  if ('@CAN_RELAUNCH@' === 'yes') {
+    programControl.process = Object.freeze({ relaunch: () => send('process:relaunch') });
+  }
+
   const host = Object.freeze({
     invoke: send,
     listen,
     window: currentWindow,
     version: '@VERSION@',
+    ...programControl,
   });
   const fixed = { writable: false, configurable: false, enumerable: false };
   Object.defineProperty(window, 'zentrelHost', { value: host, ...fixed });

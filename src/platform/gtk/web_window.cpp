@@ -21,8 +21,8 @@ namespace zm {
 // Owned by the list of open windows from creation until its GtkWindow is destroyed. The widgets are
 // owned by GTK; the content manager is ours.
 struct WebWindow {
-  WebWindow(std::string label, Dispatcher& dispatcher)
-      : label(std::move(label)), content(webkit_user_content_manager_new()), dispatcher(dispatcher) {}
+  WebWindow(std::string label, Dispatcher& dispatcher, ProgramControl control)
+      : label(std::move(label)), content(webkit_user_content_manager_new()), dispatcher(dispatcher), control(control) {}
   ~WebWindow() {
     // The web view may still hold the content manager: no message may reach this record any more.
     g_signal_handlers_disconnect_by_data(content, this);
@@ -34,6 +34,7 @@ struct WebWindow {
   std::string label;
   WebKitUserContentManager* content;
   Dispatcher& dispatcher;
+  ProgramControl control;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   bool close_guarded = false;
@@ -181,10 +182,15 @@ void handle_message(WebWindow* w, JSCValue* message, WebKitScriptMessageReply* r
   const std::string name = call["cmd"];
   const nlohmann::json args = call.value("args", nlohmann::json::object());
   if (name.starts_with("window:")) return answer(reply, context, window_operation(w, name, args));
+  Dispatcher* dispatcher = &w->dispatcher;
+  if (name.starts_with("updater:") || name.starts_with("process:")) {
+    dispatcher = w->control.dispatcher;
+    if (!dispatcher) return answer(reply, context, Reply::error("This window cannot update or restart the program."));
+  }
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
   handed_over = true;
-  w->dispatcher.dispatch(name, args, [reply, context](Reply r) {
+  dispatcher->dispatch(name, args, [reply, context](Reply r) {
     answer(reply, context, std::move(r));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
@@ -262,7 +268,7 @@ void on_destroy(GtkWidget*, gpointer data) {
   if (all.empty()) gtk_main_quit();
 }
 
-std::string host_object_source(const WindowConfig& config) {
+std::string host_object_source(const WindowConfig& config, const ProgramControl& control) {
   std::string js = kHostObjectJs;
   const auto fill = [&](std::string_view marker, const std::string& value) {
     const auto at = js.find(marker);
@@ -270,6 +276,8 @@ std::string host_object_source(const WindowConfig& config) {
   };
   fill("@WINDOW_LABEL@", config.label);
   fill("@VERSION@", app_config().version);
+  fill("@CAN_UPDATE@", control.can_update ? "yes" : "no");
+  fill("@CAN_RELAUNCH@", control.can_relaunch ? "yes" : "no");
   return js;
 }
 
@@ -285,10 +293,10 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options) {
   const WindowConfig& config = options.config;
-  auto* w = windows().emplace_back(std::make_unique<WebWindow>(config.label, dispatcher)).get();
+  auto* w = windows().emplace_back(std::make_unique<WebWindow>(config.label, dispatcher, options.control)).get();
   webkit_user_content_manager_register_script_message_handler_with_reply(w->content, "zentrel", nullptr);
   g_signal_connect(w->content, "script-message-with-reply-received::zentrel", G_CALLBACK(on_message), w);
-  add_script(w->content, host_object_source(config));
+  add_script(w->content, host_object_source(config, options.control));
   if (!options.extra_script.empty()) add_script(w->content, options.extra_script);
 
   w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",

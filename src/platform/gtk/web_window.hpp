@@ -13,9 +13,18 @@ namespace zm {
 // with the host's script object injected, commands routed to the dispatcher and every way off
 // our own pages refused. The program ends when the last window has closed.
 
+// What a window's page may do to the program itself. The commands "updater:…" and "process:…" go to
+// `dispatcher`; a window without one is refused them.
+struct ProgramControl {
+  Dispatcher* dispatcher = nullptr;
+  bool can_update = false;
+  bool can_relaunch = false;
+};
+
 struct WindowOptions {
   WindowConfig config;
   std::string extra_script;  // a further document-start script (end-to-end tests only)
+  ProgramControl control = {};
 };
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options);
