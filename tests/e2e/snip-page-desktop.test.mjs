@@ -18,11 +18,14 @@ window.addEventListener('load', async () => {
   if (!window.zentrelGrabKeys) startSnipSide();
   const shown = [];
   const pageToast = toast;
+  // One write at a time: saves run side by side in the host, and a later one must not be overtaken.
+  let written = Promise.resolve();
   window.toast = (msg, ms) => {
     pageToast(msg, ms);
     const marks = pageAnns().map((a) => ({ type: a.type, w: a.x2 - a.x1, h: a.y2 - a.y1 }));
     shown.push({ msg, ms, marks, undo: state.undoStack.length });
-    save('toasts.json', shown);
+    const copy = shown.slice();
+    written = written.then(() => save('toasts.json', copy));
   };
   const sheet = await new Promise((r) => whiteSheet(1200, 800).toBlob(r, 'image/png'));
   await loadFileObj(new File([sheet], 'sheet.png', { type: 'image/png' }));
@@ -44,7 +47,8 @@ const toasts = () => {
   const file = path.join(p.dir, 'toasts.json');
   return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : [];
 };
-const toastSaying = (text, from) => waitFor(() => toasts().slice(from).find((t) => t.msg.startsWith(text)), `"${text}"`);
+const toastSaying = (text, from) => waitFor(() => toasts().slice(from).find((t) => t.msg.startsWith(text)), `"${text}"`)
+  .catch((e) => { throw new Error(`${e.message}; shown: ${JSON.stringify(toasts().slice(from).map((t) => t.msg))}\n${p.log()}`); });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const programWindow = async () => (await p.xdotool('search', '--name', '^Zentrel Markup$')).toString().trim().split('\n')[0];
