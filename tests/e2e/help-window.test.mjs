@@ -30,14 +30,23 @@ before(async () => {
   dir = mkdtempSync(path.join(tmpdir(), 'zentrel-help-'));
 });
 
-after(() => {
-  program?.kill();
+// A copy still running would take the next start's arguments and let that start end at once.
+async function stopProgram() {
+  if (!program || program.exitCode !== null || program.signalCode !== null) return;
+  const ended = new Promise((resolve) => program.once('exit', resolve));
+  program.kill();
+  await ended;
+}
+
+after(async () => {
+  await stopProgram();
   screen?.stop();
-  rmSync(dir, { recursive: true, force: true });
+  // The web view's helper processes may still be writing their storage for a moment.
+  rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 });
 
 async function startProgram() {
-  program?.kill();
+  await stopProgram();
   const ready = path.join(dir, `ready-${++starts}`);
   writeFileSync(path.join(dir, 'script.js'), `
     window.addEventListener('load', () => {
