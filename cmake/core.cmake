@@ -36,6 +36,7 @@ add_library(zentrel_core STATIC
   src/core/file_dialogs.cpp
   src/core/file_text.cpp
   src/core/font_aliases.cpp
+  src/core/help_window.cpp
   src/core/hand_over.cpp
   src/core/inline_scripts.cpp
   src/core/minisign.cpp
@@ -47,6 +48,7 @@ add_library(zentrel_core STATIC
   src/core/places.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
+  src/core/snip_note.cpp
   src/core/update_commands.cpp
   src/core/update_manifest.cpp
   src/core/update_settings.cpp

@@ -30,6 +30,7 @@ add_executable(zentrel_markup
   src/main.cpp
   src/platform/gtk/app.cpp
   src/platform/gtk/boundary.cpp
+  src/platform/gtk/help_window.cpp
   src/platform/gtk/main_thread.cpp
   src/platform/gtk/page_fonts.cpp
   src/platform/gtk/page_scheme.cpp

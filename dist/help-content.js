@@ -316,6 +316,7 @@ const HELP_TOPICS = [
       'Alt+click, or a double-click, reaches one item inside the group.',
       'Press Ctrl+Shift+G to ungroup. Groups do not nest.',
     ],
+    shots: [{ src: 'group.png', caption: 'A rectangle, a revision cloud, an arrow and a pin grouped: one outline round them all, with a handle at each corner.' }],
   },
   {
     id: 'undo', cat: 'edit', title: 'Undoing, deleting and backing out', keys: 'Ctrl+Z / Ctrl+Y · Del · Esc',

@@ -1,5 +1,7 @@
 // Remakes the manual's pictures (dist/help-shots/*.png): the browser build, in Chromium, paints each set of
-// marks with its own painter onto a white sheet of the picture's size. Run: node scripts/make-help-shots.mjs
+// marks with its own painter onto a white sheet of the picture's size; where the picture shows how the
+// program marks a selection, it is a screenshot of the drawing in the program at 100 %.
+// Run: node scripts/make-help-shots.mjs
 import { writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -54,10 +56,21 @@ const SHOTS = {
   ]],
 };
 
+// Marks grouped with Ctrl+G, shown selected: the group's one outline and its corner handles.
+const SCREENS = {
+  'group.png': [760, 470, [
+    { type: 'rect', color: '#37474f', stroke: 3, x1: 150, y1: 130, x2: 430, y2: 330 },
+    { type: 'cloud', color: '#e53935', stroke: 3, x1: 470, y1: 110, x2: 640, y2: 250, text: 'Door moved', size: 18 },
+    { type: 'arrow', color: '#e53935', stroke: 3, x1: 470, y1: 250, x2: 400, y2: 300 },
+    { type: 'pin', color: '#e53935', stroke: 2, x: 300, y: 380, num: 1, status: 'open', size: 18,
+      comment: 'Check the swing', rich: rich('Check the swing') },
+  ]],
+};
+
 const server = await startServer({});
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
 try {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
   await page.waitForFunction(() => document.readyState === 'complete');
   await page.evaluate(async () => {
@@ -79,6 +92,20 @@ try {
       return canvas.toDataURL('image/png');
     }, [width, height, marks]);
     writeFileSync(join(OUT, name), Buffer.from(dataUrl.split(',')[1], 'base64'));
+    console.log(`help-shots/${name} ${width}x${height}`);
+  }
+  for (const [name, [width, height, marks]] of Object.entries(SCREENS)) {
+    await page.evaluate(async ([w, h, list]) => {
+      const blob = await new Promise((r) => whiteSheet(w, h).toBlob(r, 'image/png'));
+      await loadFileObj(new File([blob], 'sheet.png', { type: 'image/png' }));
+      const added = list.map((a) => newMark(a));
+      pageAnns().push(...added);
+      setSelection(added);
+      groupSelection();
+      state.zoom = 1;
+      applyZoom();
+    }, [width, height, marks]);
+    await page.locator('#annoCanvas').screenshot({ path: join(OUT, name) });
     console.log(`help-shots/${name} ${width}x${height}`);
   }
 } finally {

@@ -14,6 +14,7 @@ const AppConfig& app_config() {
       "zentrel",
       "zentrel://app",
       {"main", "index.html", "Zentrel Markup", 1400, 900, 900, 600},
+      {"help", "help.html", "Zentrel Markup — User manual", 980, 860, 420, 400},
       // Scripts only from our own files (and inline ones by hash): neither a crafted PDF nor
       // injected markup may run script in a page that can read and write files.
       "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "

@@ -25,6 +25,7 @@ struct AppConfig {
   std::string scheme;      // the URI scheme the page files are served under
   std::string origin;      // scheme://host of our own pages
   WindowConfig main_window;
+  WindowConfig help_window;  // the manual, in a window of its own
   std::string content_security_policy;  // without the hashes of a page's inline scripts
 };
 

@@ -55,7 +55,7 @@ test('a card opens its topic with its sections in order; back and Escape return 
   await page.fill('#q', 'group');
   await page.click('.card[data-topic="group"]');
   assert.equal((await index(page)).topic, 'Grouping items together');
-  assert.deepEqual(await topicSections(page), ['How it works', 'The process', 'How to do it']);
+  assert.deepEqual(await topicSections(page), ['How it works', 'The process', 'How to do it', 'What it looks like']);
   assert.equal(await page.evaluate(() => location.hash), '#group');
 
   await page.click('#topic .back');
@@ -111,6 +111,6 @@ test('the version line shows the host\'s version, and every picture loads at its
     }))));
   assert.deepEqual(Object.fromEntries(sizes.map(([src, w, h]) => [src, `${w}x${h}`])), {
     'draw.png': '680x430', 'shapes.png': '800x640', 'text.png': '760x580', 'zones.png': '860x610',
-    'dimensions.png': '800x500', 'areas.png': '1120x520', 'pins.png': '760x470',
+    'dimensions.png': '800x500', 'areas.png': '1120x520', 'pins.png': '760x470', 'group.png': '760x470',
   });
 });

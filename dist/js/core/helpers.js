@@ -18,6 +18,9 @@ function toast(msg, ms) {
   toastTimer = setTimeout(() => strip.classList.remove('show'), ms || TOAST_MS);
 }
 
+// What a caught failure says: its message, or the thing itself when it has none.
+const messageOf = (e) => (e && e.message ? e.message : String(e));
+
 function setDirty(v) {
   state.dirty = !!v;
   const dot = $('dirtyDot');

@@ -36,6 +36,7 @@ function startPage() {
   wireAboutBox();
   initExports();
   wireHelp();
+  wireSnip();
   // The tail: the Arrow tool in the first palette colour, whatever style it had last time.
   setTool('arrow');
   setColor(PALETTE[0]);

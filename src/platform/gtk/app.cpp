@@ -17,9 +17,11 @@
 #include "core/host_state.hpp"
 #include "core/monitor_log.hpp"
 #include "core/snip_key_commands.hpp"
+#include "core/snip_note.hpp"
 #include "core/startup_file.hpp"
 #include "platform/events.hpp"
 #include "platform/gtk/gtk_file_dialogs.hpp"
+#include "platform/gtk/help_window.hpp"
 #include "platform/gtk/page_fonts.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/program_control.hpp"
@@ -114,6 +116,9 @@ int app_main(int argc, char** argv) {
   add_snip_commands(commands);
   add_snip_key_commands(commands, state, snip_key_service(), log_line);
   add_window_grab_commands(commands, state, x11_window_grab());
+  add_snip_note_command(commands, log_line);
+  static PageWindowMaker windows;
+  add_help_command(commands, windows);
   Dispatcher dispatcher(commands, post_to_main);
 
   // A save still running is let finish; a worker stuck in a file system that never answers does not
@@ -126,6 +131,7 @@ int app_main(int argc, char** argv) {
   const ProgramControl control = make_program_control(command_line, finish_work);
 
   WebKitWebContext* context = make_web_context();
+  windows = {context, &dispatcher};
   open_web_window(context, dispatcher, {app_config().main_window, test_script(), control});
   setup_app(state, startup);
   gtk_main();

@@ -319,6 +319,7 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   deliver_picture_pastes(w->window, w->view);
 
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
+  if (options.before_show) options.before_show(w->window);
   gtk_widget_show_all(GTK_WIDGET(w->window));
 }
 

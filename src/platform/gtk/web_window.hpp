@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 
 #include "core/app_config.hpp"
@@ -25,6 +26,7 @@ struct WindowOptions {
   WindowConfig config;
   std::string extra_script;  // a further document-start script (end-to-end tests only)
   ProgramControl control = {};
+  std::function<void(GtkWindow*)> before_show = {};  // places the window, attaches handlers
 };
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options);
