@@ -90,6 +90,11 @@ test('a close on a failure path still closes, and keeps the latest work for the 
       button: 'Save and close',
     },
     {
+      what: 'the saves answer success but work is still unsaved',
+      setUp: () => { window.zentrelSaveEverything = async () => true; },
+      button: 'Save and close',
+    },
+    {
       what: 'the unsaved check fails',
       setUp: () => Object.defineProperty(state, 'dirty', { get() { throw new Error('the state broke'); } }),
       // The check cannot run either, so the store keeps what the last check wrote.
