@@ -41,8 +41,9 @@ export function pageSession({ extraRoutes = {} } = {}) {
   });
 
   // Opens a page in a fresh context (fresh storage). allowErrors: regexes of expected error texts;
-  // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas).
-  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale } = {}) => {
+  // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas);
+  // init: a function (with initArg) that runs before the page's own scripts.
+  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale, init, initArg } = {}) => {
     const context = await s.browser.newContext({ viewport, acceptDownloads: true, ...(locale && { locale }) });
     // Generous time-outs: a loaded machine can take long to parse pdf.js, and a slow step is no fault.
     context.setDefaultTimeout(60000);
@@ -52,6 +53,7 @@ export function pageSession({ extraRoutes = {} } = {}) {
     page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
     await page.addInitScript(REPORT_CSP);
+    if (init) await page.addInitScript(init, initArg);
     s.opened.push({ context, errors, allow: allowErrors });
     await page.goto(s.base + path);
     if (ready) await page.waitForFunction(() => document.readyState === 'complete');

@@ -58,6 +58,7 @@ function resetRotation() {
 const FRAME_BUTTONS = {
   btnSave: () => saveProject(false),
   btnSaveAs: () => saveProject(true),
+  btnSaveExit: () => saveAllAndExit(),
   btnAutoSave: () => autoSaveSetup(),
   btnPaste: () => pasteImage(),
   btnUndo: () => undo(),

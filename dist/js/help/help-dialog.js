@@ -174,10 +174,7 @@ async function checkUpdateFromHelp() {
     if (typeof window.zentrelCheckForUpdate === 'function') {
       await window.zentrelCheckForUpdate();
     } else {
-      await askChoice('Updates are not available in this copy',
-        'This copy cannot check for updates by itself. Download the latest version from ' + HELP_DOWNLOAD_PAGE +
-        ' and install it over this one; your files are kept.',
-        [{ label: 'OK', key: 'ok', kind: 'ok' }]);
+      await updatesUnavailable();
     }
   } catch (err) {
     toast('Could not check for updates just now: ' + ((err && err.message) || err), 6000);
