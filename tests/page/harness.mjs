@@ -41,8 +41,9 @@ export function pageSession({ extraRoutes = {} } = {}) {
   });
 
   // Opens a page in a fresh context (fresh storage). allowErrors: regexes of expected error texts;
-  // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas).
-  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale } = {}) => {
+  // locale: the browser's language and number formats (e.g. 'de-DE' writes decimal commas);
+  // init: [function, argument] run in the page before its own scripts (a stand-in host object, say).
+  s.open = async ({ path = '/index.html', allowErrors = [], viewport = { width: 1400, height: 900 }, ready = true, locale, init } = {}) => {
     const context = await s.browser.newContext({ viewport, acceptDownloads: true, ...(locale && { locale }) });
     // Generous time-outs: a loaded machine can take long to parse pdf.js, and a slow step is no fault.
     context.setDefaultTimeout(60000);
@@ -52,6 +53,7 @@ export function pageSession({ extraRoutes = {} } = {}) {
     page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
     await page.addInitScript(REPORT_CSP);
+    if (init) await page.addInitScript(...init);
     s.opened.push({ context, errors, allow: allowErrors });
     await page.goto(s.base + path);
     if (ready) await page.waitForFunction(() => document.readyState === 'complete');
