@@ -6,61 +6,36 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { writeFileSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { DesktopProgram, pngSize } from './desktop-remote.mjs';
+import { pngSize } from './desktop-remote.mjs';
 import { BUILD } from './snip-x11.mjs';
-import { watchScript, pageShows } from './page-watch.mjs';
+import { startDesktopUi } from './desktop-ui.mjs';
 import { makePng } from '../page/view-helpers.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const SOURCE = { x: 1650, y: 700 };  // the drag source's window, clear of the program's
 let p;
-let win;
 
 // One program for each test: after a drop from another program, this program's native dialogs
 // take no input under Xvfb (also without the host following the drag), so the dialogs come first.
 async function startProgram() {
   p?.stop();
-  p = await DesktopProgram.start({ events: ['drag-enter', 'drag-leave', 'drag-drop'], script: watchScript });
-  win = (await p.xdotool('search', '--sync', '--onlyvisible', '--name', '^Zentrel Markup$')).toString().trim().split('\n')[0];
+  p = await startDesktopUi({ events: ['drag-enter', 'drag-leave', 'drag-drop'] });
 }
 after(() => p?.stop());
-
-const click = (at) => p.xdotool('mousemove', '--window', win, Math.round(at.x), Math.round(at.y), 'click', 1);
-
-// The native dialog the page just asked for, focused. It has no title of its own; GTK names it
-// after the program, as it does the page's tooltips, which the pointer is kept away from.
-async function nativeDialog() {
-  await p.xdotool('mousemove', 1910, 1070);
-  const id = (await p.xdotool('search', '--sync', '--onlyvisible', '--name', '^zentrel_markup$')).toString().trim().split('\n')[0];
-  await p.xdotool('windowfocus', '--sync', id);
-  await sleep(500);
-  return id;
-}
-
-// Opens `file` through the Open button and the native dialog's location box.
-async function openThroughDialog(file) {
-  const seen = await pageShows(p.dir, (s) => s.controls.open, 'the Open button');
-  await click(seen.controls.open);
-  await nativeDialog();
-  await p.xdotool('key', 'ctrl+l');
-  await p.xdotool('type', '--delay', '15', file);
-  await sleep(600);  // the entry completes names as it goes
-  await p.xdotool('key', 'Return');
-}
 
 test('a drawing opened through the native Open dialog knows its place; its PNG export is written where Save As says', { timeout: 120000 }, async () => {
   await startProgram();
   const shot = path.join(p.dir, 'site photo.png');
   writeFileSync(shot, makePng('400x300'));
-  await openThroughDialog(shot);
-  const opened = await pageShows(p.dir, (s) => s.doc && !s.switching && s.doc.srcPath === shot, 'the drawing');
+  await p.openThroughDialog(shot);
+  const opened = await p.shows((s) => s.doc && !s.switching && s.doc.srcPath === shot, 'the drawing');
   assert.deepEqual([opened.doc.path, opened.doc.confirmed], [path.join(p.dir, 'site photo.zentrel'), false]);
 
-  await click(opened.controls.export);
-  await nativeDialog();
+  await p.click('export');
+  await p.nativeDialog();
   await p.xdotool('key', 'Return');  // the suggested name, in the folder the dialog starts in
   const saved = path.join(p.dir, 'site photo-annotated.png');
-  const after = await pageShows(p.dir, (s) => s.toasts.includes('Saved to ' + saved), 'the saved message');
+  const after = await p.shows((s) => s.toasts.includes('Saved to ' + saved), 'the saved message');
   assert.deepEqual(pngSize(readFileSync(saved)), [400, 300], 'one pixel per document unit');
   assert.ok(after.toasts.indexOf('Flattened PNG exported') < after.toasts.indexOf('Saved to ' + saved));
 });
@@ -86,7 +61,7 @@ async function dragTo(x, y) {
     await p.xdotool('mousemove', sx - 10 * i, sy - 10 * i);
     await sleep(60);
   }
-  const geometry = (await p.xdotool('getwindowgeometry', win)).toString();
+  const geometry = (await p.xdotool('getwindowgeometry', p.win)).toString();
   const [, left, top] = geometry.match(/Position: (\d+),(\d+)/).map(Number);
   for (const f of [0.25, 0.5, 0.75, 0.9, 1]) {
     await p.xdotool('mousemove', Math.round(sx + (left + x - sx) * f), Math.round(sy + (top + y - sy) * f));
@@ -105,7 +80,7 @@ test('a file dragged from another program opens; a picture dropped on the drawin
 
   const first = await dragSource([shot]);
   await dragTo(700, 450);
-  const opened = await pageShows(p.dir, (s) => s.doc && !s.switching && s.doc.srcPath === shot, 'the dropped file opening');
+  const opened = await p.shows((s) => s.doc && !s.switching && s.doc.srcPath === shot, 'the dropped file opening');
   assert.deepEqual([opened.tabs, opened.doc.path, opened.doc.confirmed], [['site photo.png*'], path.join(p.dir, 'site photo.zentrel'), false]);
   const drop = await p.waitForEvent('drag-drop');
   assert.deepEqual(drop.payload.paths, [shot]);
@@ -115,7 +90,7 @@ test('a file dragged from another program opens; a picture dropped on the drawin
   const second = await dragSource([stamp]);
   const { left, top, zoom } = opened.sheet;
   await dragTo(Math.round(left + 150 * zoom), Math.round(top + 100 * zoom));
-  const placed = await pageShows(p.dir, (s) => s.placed.length === 1, 'the picture placed');
+  const placed = await p.shows((s) => s.placed.length === 1, 'the picture placed');
   const [[cx, cy]] = placed.placed;
   assert.ok(Math.abs(cx - 150) <= 1 / zoom + 1 && Math.abs(cy - 100) <= 1 / zoom + 1, `placed at ${cx}, ${cy}`);
   assert.equal(placed.doc.srcPath, shot, 'a picture added to the drawing leaves its paths alone');
