@@ -153,6 +153,13 @@ test('opening by path records where the new document lives; a failed or foreign 
   assert.deepEqual(await recent(page), ['/jobs/site.zentrel', '/jobs/site.png']);
 });
 
+test('two opens at once: a failed one never lends its path to the document the other opened', async () => {
+  const page = await desktop({ files: { '/jobs/site.png': PNG, '/jobs/notes.txt': TEXT } }, [/Unsupported file type/]);
+  await page.evaluate(() => Promise.all([zentrelOpenPath('/jobs/site.png'), zentrelOpenPath('/jobs/notes.txt')]));
+  assert.deepEqual(await paths(page), ['/jobs/site.png', '/jobs/site.zentrel', false]);
+  assert.deepEqual(await recent(page), ['/jobs/site.png']);
+});
+
 test('the Open button runs the native dialog; its failures are told apart', async () => {
   const page = await desktop({
     files: { '/jobs/site.png': PNG },

@@ -41,7 +41,10 @@ function notePath(path, name) {
 // Runs an open and notes `path` only when it produced a new current document: a file that failed to
 // load, or a picture placed on the open drawing, leaves the drawing's paths as they were.
 async function openNotingPath(open, path, name) {
-  const before = S() && S().doc;
+  // Loads take turns: "before" is the document current when this open's turn comes, so a load
+  // that ran meanwhile is not taken for this one's.
+  let before = null;
+  inTurn(() => { before = S() && S().doc; });
   await open();
   const after = S() && S().doc;
   if (after && after !== before) notePath(path, name);
