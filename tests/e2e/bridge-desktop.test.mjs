@@ -15,8 +15,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const SOURCE = { x: 1650, y: 700 };  // the drag source's window, clear of the program's
 let p;
 
-// One program for each test: after a drop from another program, this program's native dialogs
-// take no input under Xvfb (also without the host following the drag), so the dialogs come first.
+// One program for each test: the drop test starts with nothing open.
 async function startProgram() {
   p?.stop();
   p = await startDesktopUi({ events: ['drag-enter', 'drag-leave', 'drag-drop'] });

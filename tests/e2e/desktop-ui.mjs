@@ -76,10 +76,19 @@ export async function startDesktopUi({ events = [] } = {}) {
       await p.xdotool('mousemove', '--window', win, Math.round(at.x), Math.round(at.y), 'click', 1);
     },
     // The native dialog the page just asked for, focused. It has no title of its own; GTK names it
-    // after the program, as it does the page's tooltips, which the pointer is kept away from.
+    // after the program, as it does the page's tooltips (the pointer is kept away from them) and
+    // the 1 × 1 window it keeps off screen once a drag has come in.
     async nativeDialog() {
       await p.xdotool('mousemove', 1910, 1070);
-      const id = (await p.xdotool('search', '--sync', '--onlyvisible', '--name', '^zentrel_markup$')).toString().trim().split('\n')[0];
+      let id;
+      for (const until = Date.now() + 30000; !id; await sleep(100)) {
+        if (Date.now() > until) throw new Error('the native dialog never came');
+        const found = await p.xdotool('search', '--onlyvisible', '--name', '^zentrel_markup$').catch(() => '');
+        for (const candidate of found.toString().trim().split('\n').filter(Boolean)) {
+          const size = (await p.xdotool('getwindowgeometry', candidate)).toString().match(/Geometry: (\d+)x/);
+          if (size && Number(size[1]) > 100) id = candidate;
+        }
+      }
       await p.xdotool('windowfocus', '--sync', id);
       await sleep(500);
       return id;
