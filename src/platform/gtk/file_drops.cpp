@@ -24,11 +24,16 @@ DropState* state_of(GtkWidget* view) { return static_cast<DropState*>(g_object_g
 
 bool from_another_program(GdkDragContext* context) { return gtk_drag_get_source_widget(context) == nullptr; }
 
-// A context that carries no mark of ours is a new drag.
-void follow(DropState* s, GdkDragContext* context) {
-  if (g_object_get_data(G_OBJECT(context), kSeen)) return;
-  g_object_set_data(G_OBJECT(context), kSeen, s);
-  s->tracker.start();
+// The view's record for a drag from another program, now followed (a context that carries no mark
+// of ours is a new drag); null for drags that start in the page.
+DropState* followed(GtkWidget* view, GdkDragContext* context) {
+  DropState* s = state_of(view);
+  if (!s || !from_another_program(context)) return nullptr;
+  if (!g_object_get_data(G_OBJECT(context), kSeen)) {
+    g_object_set_data(G_OBJECT(context), kSeen, s);
+    s->tracker.start();
+  }
+  return s;
 }
 
 void send(DropState* s, const std::optional<PageEvent>& event) {
@@ -42,14 +47,17 @@ void cancel_leave_check(DropState* s) {
 
 int physical(GtkWidget* view, int logical) { return logical * gtk_widget_get_scale_factor(view); }
 
-gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint, gpointer) {
-  at_boundary("drag motion", [&] {
-    DropState* s = state_of(view);
-    if (!s || !from_another_program(context)) return;
-    follow(s, context);
+// A move or the release of a drag from another program, at (x, y) in the view.
+void at_position(GtkWidget* view, GdkDragContext* context, int x, int y,
+                 std::optional<PageEvent> (DropTracker::*report)(int, int)) {
+  if (DropState* s = followed(view, context)) {
     cancel_leave_check(s);
-    send(s, s->tracker.moved(physical(view, x), physical(view, y)));
-  });
+    send(s, (s->tracker.*report)(physical(view, x), physical(view, y)));
+  }
+}
+
+gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint, gpointer) {
+  at_boundary("drag motion", [&] { at_position(view, context, x, y, &DropTracker::moved); });
   return FALSE;  // the web view follows the drag too
 }
 
@@ -68,28 +76,20 @@ void on_leave(GtkWidget* view, GdkDragContext* context, guint, gpointer) {
 }
 
 gboolean on_drop(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint, gpointer) {
-  at_boundary("drop", [&] {
-    DropState* s = state_of(view);
-    if (!s || !from_another_program(context)) return;
-    follow(s, context);
-    cancel_leave_check(s);
-    send(s, s->tracker.dropped(physical(view, x), physical(view, y)));
-  });
+  at_boundary("drop", [&] { at_position(view, context, x, y, &DropTracker::dropped); });
   return FALSE;
 }
 
 void on_data(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint, gpointer) {
   at_boundary("dragged data", [&] {
-    DropState* s = state_of(view);
-    if (!s || !from_another_program(context)) return;
     gchar* target = gdk_atom_name(gtk_selection_data_get_target(data));
     const bool uri_list = target && std::string_view(target) == "text/uri-list";
     g_free(target);
     gint length = 0;
     const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
     if (!uri_list || !bytes || length < 0) return;
-    follow(s, context);
-    send(s, s->tracker.paths_known(paths_from_uri_list({reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)})));
+    DropState* s = followed(view, context);
+    if (s) send(s, s->tracker.paths_known(paths_from_uri_list({reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)})));
   });
 }
 
