@@ -50,8 +50,9 @@ function dragSource(files) {
   });
 }
 
-// Drags from the source's window to (x, y) in the program's window, in steps as a hand would.
-async function dragTo(x, y) {
+// Drags from the source's window to (x, y) in the program's window, in steps as a hand would, and
+// lets go there, or back over the source when `back`.
+async function dragTo(x, y, { back = false } = {}) {
   const [sx, sy] = [SOURCE.x + 100, SOURCE.y + 100];
   await p.xdotool('mousemove', sx, sy);
   await sleep(200);
@@ -67,6 +68,12 @@ async function dragTo(x, y) {
     await sleep(150);
   }
   await sleep(400);
+  if (back) {
+    for (const f of [0.5, 0.9, 1]) {
+      await p.xdotool('mousemove', Math.round(left + x + (sx - left - x) * f), Math.round(top + y + (sy - top - y) * f));
+      await sleep(150);
+    }
+  }
   await p.xdotool('mouseup', 1);
 }
 
@@ -78,11 +85,16 @@ test('a file dragged from another program opens; a picture dropped on the drawin
   writeFileSync(stamp, makePng('60x40', [], 'red'));
 
   const first = await dragSource([shot]);
+  await dragTo(700, 450, { back: true });
+  await p.waitForEvent('drag-leave');
+  await p.shows((s) => !s.overlay, 'the drop overlay gone');
+  await sleep(1500);  // the refused drag's icon slides back to the source first
   await dragTo(700, 450);
   const opened = await p.shows((s) => s.doc && !s.switching && s.doc.srcPath === shot, 'the dropped file opening');
   assert.deepEqual([opened.tabs, opened.doc.path, opened.doc.confirmed], [['site photo.png*'], path.join(p.dir, 'site photo.zentrel'), false]);
   const drop = await p.waitForEvent('drag-drop');
   assert.deepEqual(drop.payload.paths, [shot]);
+  assert.equal(p.events().filter((e) => e.name === 'drag-drop').length, 1, 'passing over drops nothing');
   assert.ok(p.events().findIndex((e) => e.name === 'drag-enter') < p.events().findIndex((e) => e.name === 'drag-drop'));
   first.kill();
 

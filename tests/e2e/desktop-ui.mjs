@@ -30,6 +30,7 @@ window.addEventListener('load', () => {
       doc: doc && { name: doc.name, srcPath: doc.srcPath, path: doc.path, confirmed: doc.pathConfirmed, page: doc.page, rotation: doc.rotation },
       dirty: state.dirty,
       pageInfo: $('pageInfo').textContent,
+      overlay: $('dragOverlay').classList.contains('show'),
       zoomInfo: $('zoomInfo').textContent,
       marks: Object.entries(state.pages).map(([p, l]) => [Number(p), l.map((a) => a.type)]).filter(([, l]) => l.length),
       placed: doc ? pageAnns().filter((a) => a.type === 'image').map((a) => [(a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2]) : [],
