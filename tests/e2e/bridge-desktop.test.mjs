@@ -9,11 +9,13 @@ import path from 'node:path';
 import { pngSize } from './desktop-remote.mjs';
 import { BUILD } from './snip-x11.mjs';
 import { startDesktopUi } from './desktop-ui.mjs';
+import { tempHome, runHost } from './host-harness.mjs';
 import { makePng } from '../page/view-helpers.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const SOURCE = { x: 1650, y: 700 };  // the drag source's window, clear of the program's
 let p;
+const home = tempHome();
 
 // One program for each test: the drop test starts with nothing open.
 async function startProgram() {
@@ -109,3 +111,21 @@ test('a file dragged from another program opens; a picture dropped on the drawin
   second.kill();
 });
 
+
+test('a project named on the command line opens at start as its own confirmed path', { timeout: 120000 }, async () => {
+  const project = path.join(home.path, 'Site Ωmega.zentrel');
+  writeFileSync(project, JSON.stringify({
+    app: 'wq-annotator', version: 2, name: 'site.pdf', kind: 'image', mime: 'image/png', data: makePng('80x60').toString('base64'),
+    pages: { 1: [{ id: 'm1', type: 'rect', x1: 1, y1: 1, x2: 9, y2: 9, color: '#e53935', stroke: 2, layer: 'Markup' }] },
+  }));
+  const r = await runHost({
+    home,
+    args: [project],
+    script: `afterLoad(async () => {
+      while (!state.doc || switchingTab) await new Promise((r) => setTimeout(r, 100));
+      report({ tabs: tabs.map((t) => t.title), paths: [state.doc.srcPath, state.doc.path, state.doc.pathConfirmed],
+        marks: pageAnns().length, recent: readRecent().map((e) => e.path) });
+    });`,
+  });
+  assert.deepEqual(r.value, { tabs: ['site.pdf'], paths: [project, project, true], marks: 1, recent: [project] });
+});
