@@ -40,12 +40,16 @@ function notePath(path, name) {
 
 // Runs an open and notes `path` only when it produced a new current document: a file that failed to
 // load, or a picture placed on the open drawing, leaves the drawing's paths as they were.
+// Loads take turns; the two steps queued around this open's own load see exactly what it did, and
+// no other load can run between them.
 async function openNotingPath(open, path, name) {
-  // Loads take turns: "before" is the document current when this open's turn comes, so a load
-  // that ran meanwhile is not taken for this one's.
   let before = null;
   inTurn(() => { before = S() && S().doc; });
-  await open();
-  const after = S() && S().doc;
-  if (after && after !== before) notePath(path, name);
+  const opening = open();
+  const noted = inTurn(() => {
+    const after = S() && S().doc;
+    if (after && after !== before) notePath(path, name);
+  });
+  await opening;
+  await noted;
 }
