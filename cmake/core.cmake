@@ -33,6 +33,7 @@ add_library(zentrel_core STATIC
   src/core/dispatcher.cpp
   src/core/environment.cpp
   src/core/file_commands.cpp
+  src/core/file_drop.cpp
   src/core/file_dialogs.cpp
   src/core/file_text.cpp
   src/core/font_aliases.cpp

@@ -30,6 +30,7 @@ add_executable(zentrel_markup
   src/main.cpp
   src/platform/gtk/app.cpp
   src/platform/gtk/boundary.cpp
+  src/platform/gtk/file_drops.cpp
   src/platform/gtk/help_window.cpp
   src/platform/gtk/main_thread.cpp
   src/platform/gtk/page_fonts.cpp
@@ -54,3 +55,7 @@ foreach(baseline bare_view scheme_get)
   add_executable(bench_${baseline} bench/host_${baseline}.cpp)
   target_link_libraries(bench_${baseline} PRIVATE PkgConfig::GTK PkgConfig::WEBKIT)
 endforeach()
+
+# Another program to drag files from, for tests/e2e/bridge-desktop.test.mjs.
+add_executable(drag_source tests/e2e/drag_source.cpp)
+target_link_libraries(drag_source PRIVATE PkgConfig::GTK)

@@ -39,7 +39,6 @@ const script = ({ work, failSave = false }) => `
     };
   }
   async function makeWork() {
-    installCloseGuard();
     if (${failSave}) window.zentrelSaveEverything = () => Promise.reject(new Error('the disk is full'));
     if (${JSON.stringify(work)} !== 'none') {
       await newCanvas('a4');

@@ -50,8 +50,6 @@ async function startProgram() {
   const ready = path.join(dir, `ready-${++starts}`);
   writeFileSync(path.join(dir, 'script.js'), `
     window.addEventListener('load', () => {
-      // The desktop bridge defines this where it is part of the page.
-      if (typeof window.zentrelOpenHelp !== 'function') window.zentrelOpenHelp = () => zentrelHost.invoke('open_help');
       zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(ready)}, dataB64: '' });
     });`);
   program = spawn(path.join(BUILD, 'zentrel_markup'), [], {

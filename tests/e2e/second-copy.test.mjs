@@ -9,17 +9,17 @@ import { tempHome, runHost, PROGRAM } from './host-harness.mjs';
 
 const home = tempHome();
 
-// The page reports ready, waits for the test's word before it listens (so the first file arrives
-// while nobody listens), then reports the first two files it is handed.
-const script = (ready, go) => `
+// The page listens from document start, reports ready, then reports the first two files it is
+// handed. (The page's own start-up listens for them too, so a listener that came later would miss
+// the files the host held until the page's first listen.)
+const script = (ready) => `
 (async () => {
-  await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(ready)}, dataB64: btoa('1') });
-  while (!(await zentrelHost.invoke('path_exists', { path: ${JSON.stringify(go)} }))) await new Promise((r) => setTimeout(r, 100));
   const got = [];
   zentrelHost.listen('open-file', ({ payload }) => {
     got.push({ name: payload.name, path: payload.path, text: atob(payload.data_b64) });
     if (got.length === 2) report(got);
   });
+  await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(ready)}, dataB64: btoa('1') });
 })().catch((e) => report({ failed: String(e) }));
 `;
 
@@ -66,7 +66,7 @@ for (const runtimeDir of [false]) {
         env.XDG_RUNTIME_DIR = join(dir, 'run');
         mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
       }
-      const ready = join(dir, 'ready'), go = join(dir, 'go');
+      const ready = join(dir, 'ready');
       const absolute = join(dir, 'a.pdf');
       writeFileSync(absolute, 'A');
       // The running copy's folder is home.path; a decoy there shows a path judged against the wrong folder.
@@ -77,7 +77,7 @@ for (const runtimeDir of [false]) {
       const stranger = join(dir, 'stranger.pdf');
       writeFileSync(stranger, 'S');
 
-      const running = runHost({ home, env, script: script(ready, go) });
+      const running = runHost({ home, env, script: script(ready) });
       await until(() => existsSync(ready), 'the page');
 
       const secondEnv = { ...process.env, ...env };
@@ -90,7 +90,6 @@ for (const runtimeDir of [false]) {
       };
 
       second(absolute, dir);
-      writeFileSync(go, '');
       const log = join(dir, '.local', 'state', 'ZentrelMarkup', 'snip-log.txt');
       const address = /=== single copy: (\S+)/.exec(readFileSync(log, 'utf8'))[1];
       if (!runtimeDir) {

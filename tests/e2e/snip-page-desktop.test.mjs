@@ -14,8 +14,6 @@ const script = (dir) => `
 window.addEventListener('load', async () => {
   const save = (name, value) => zentrelHost.invoke('save_to_path',
     { path: ${JSON.stringify(dir)} + '/' + name, dataB64: new TextEncoder().encode(JSON.stringify(value)).toBase64() });
-  // Started by the desktop bridge where it is part of the page.
-  if (!window.zentrelGrabKeys) startSnipSide();
   const shown = [];
   const pageToast = toast;
   // One write at a time: saves run side by side in the host, and a later one must not be overtaken.

@@ -16,7 +16,6 @@ async function guardedSheet({ dirty = true, allowErrors = [] } = {}) {
   await page.waitForFunction(() => recoverState === 'ready');
   await collectMessages(page);
   await page.evaluate(async (unsaved) => {
-    installCloseGuard();
     await newCanvas('a4');
     pageAnns().push({ id: 'p1', type: 'pin', x: 10, y: 20, num: 1, comment: 'Check', status: 'open', color: '#e53935', stroke: 2 });
     setDirty(true);

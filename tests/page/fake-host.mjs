@@ -18,7 +18,12 @@ export function fakeHost({ updater = false, relaunch = false } = {}) {
     return prevented;
   };
   const host = {
-    invoke: async () => null,
+    // What the desktop bridge asks at start-up, answered as the host answers with nothing waiting.
+    invoke: async (cmd) => {
+      if (cmd === 'grab_key_state') return { active: 'ctrl+alt+c', problem: '' };
+      if (cmd === 'take_screen_grab') throw new Error('No window grab is waiting');
+      return null;
+    },
     listen: () => () => {},
     version: '2.9.2',
     window: {

@@ -12,6 +12,7 @@
 #include "core/diagnostic_log.hpp"
 #include "core/path_text.hpp"
 #include "platform/gtk/boundary.hpp"
+#include "platform/gtk/file_drops.hpp"
 #include "platform/gtk/host_object_js.hpp"
 #include "platform/gtk/picture_paste.hpp"
 #include "platform/main_thread.hpp"
@@ -305,6 +306,7 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   g_signal_connect(w->view, "permission-request", G_CALLBACK(on_permission_request), w);
   g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
+  report_file_drops(w->view);
 
   w->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(w->window, config.title.c_str());
@@ -321,6 +323,10 @@ void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const Wi
   webkit_web_view_load_uri(w->view, (app_config().origin + "/" + config.page).c_str());
   if (options.before_show) options.before_show(w->window);
   gtk_widget_show_all(GTK_WIDGET(w->window));
+}
+
+void send_event_to_view(WebKitWebView* view, const std::string& name, const std::string& payload_json) {
+  send_event(view, name, payload_json);
 }
 
 void send_event_to_all_views(const std::string& name, const std::string& payload_json) {

@@ -31,6 +31,9 @@ struct WindowOptions {
 
 void open_web_window(WebKitWebContext* context, Dispatcher& dispatcher, const WindowOptions& options);
 
+// Delivers one host event to one web view.
+void send_event_to_view(WebKitWebView* view, const std::string& name, const std::string& payload_json);
+
 // Delivers one host event to every open web view.
 void send_event_to_all_views(const std::string& name, const std::string& payload_json);
 
