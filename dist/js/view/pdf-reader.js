@@ -107,9 +107,9 @@ function closePdf(pdf) {
   open.worker.terminate();
 }
 
-// Renders page n of an open document on white at PDF_RENDER_SCALE. A page that takes too long
-// closes the document: its worker may be stuck for good.
-async function pdfPageBitmap(pdf, n) {
+// Renders page n of an open document on white at PDF_RENDER_SCALE, or `width` pixels wide when
+// given. A page that takes too long closes the document: its worker may be stuck for good.
+async function pdfPageBitmap(pdf, n, width) {
   const open = openPdfs.get(pdf);
   if (!open) throw new Error('This PDF is closed');
   let task = null;
@@ -119,7 +119,8 @@ async function pdfPageBitmap(pdf, n) {
     open.closers.add(closed);
     (async () => {
       const page = await pdf.getPage(n);
-      const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
+      const scale = width ? width / page.getViewport({ scale: 1 }).width : PDF_RENDER_SCALE;
+      const viewport = page.getViewport({ scale });
       const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
       task = page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' });
       await task.promise;
