@@ -1,5 +1,6 @@
 // PDF thumbnails of the file list, made one at a time so that a folder of many PDFs never opens them
-// all at once; each PDF is closed as soon as its first page is drawn.
+// all at once; each PDF is closed as soon as its first page is drawn. They share one PDF worker, which
+// ends when the queue is empty.
 
 const PDF_THUMB_WIDTH = 46;
 // Requests {f, img} in order; a request leaves the queue once it is done.
@@ -19,7 +20,7 @@ async function runThumbQueue() {
   while (pdfThumbQueue.length) {
     const { f, img } = pdfThumbQueue[0];
     try {
-      if (!f.thumb && img.isConnected) f.thumb = await pdfPageUrl(await itemFile(f), PDF_THUMB_WIDTH);
+      if (!f.thumb && img.isConnected) f.thumb = await pdfPageUrl(await itemFile(f), PDF_THUMB_WIDTH, true);
       if (f.thumb) img.src = f.thumb;
     } catch (err) {
       console.warn(err);
@@ -27,11 +28,13 @@ async function runThumbQueue() {
     }
     pdfThumbQueue.shift();
   }
+  endSharedPdfWorker();
 }
 
-// Page 1 of a PDF file drawn `width` pixels wide on white, as a PNG data URL.
-async function pdfPageUrl(file, width) {
-  const pdf = await openPdfBytes(new Uint8Array(await file.arrayBuffer()));
+// Page 1 of a PDF file drawn `width` pixels wide on white, as a PNG data URL; `shared`: read in the
+// kept PDF worker.
+async function pdfPageUrl(file, width, shared = false) {
+  const pdf = await openPdfBytes(new Uint8Array(await file.arrayBuffer()), { shared });
   try {
     return (await pdfPageBitmap(pdf, 1, width)).toDataURL('image/png');
   } finally {
