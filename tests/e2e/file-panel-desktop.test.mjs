@@ -3,7 +3,7 @@
 // the native folder dialog and roots the tree where the user chose. Driven with xdotool.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, existsSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { desktopWindow } from './desktop-window.mjs';
 import { RED_PNG, GREEN_PDF } from '../page/folder-fixture.mjs';
@@ -52,12 +52,13 @@ const { dir, out, xdotool } = session;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The program's home: Documents holds a folder named in HTML with a PDF, a picture and a picture
-// whose name is not UTF-8; Pictures holds one picture.
+// whose name is not UTF-8, and a folder that goes away once listed; Pictures holds one picture.
 const docs = path.join(dir, 'Documents');
 const plans = path.join(docs, 'Plans <b>&amp;');
 const notUtf8 = Buffer.concat([Buffer.from(plans + '/caf'), Buffer.from([0xe9]), Buffer.from('.png')]);
 mkdirSync(plans, { recursive: true });
 mkdirSync(path.join(dir, 'Pictures', 'Site'), { recursive: true });
+mkdirSync(path.join(docs, 'Gone'));
 writeFileSync(path.join(plans, 'site plan.pdf'), GREEN_PDF);
 writeFileSync(path.join(plans, 'photo.png'), RED_PNG);
 writeFileSync(notUtf8, RED_PNG);
@@ -99,9 +100,17 @@ test('"This PC" lists the places; a folder opens; a file opens from the panel wi
   snap = await panel((s) => rowNamed(s, 'Documents').at[0] > 0, 'the panel shown');
   await click(rowNamed(snap, 'Documents').arrowAt);
   snap = await panel((s) => rowNamed(s, 'Plans <b>&amp;'), 'the folder opened');
-  assert.deepEqual(snap.rows.slice(0, 3).map((r) => [r.arrow, r.name, r.sel]), [
-    ['▾', '📁 This PC', true], ['▾', '📁 Documents', false], ['▸', '📁 Plans <b>&amp;', false],
+  assert.deepEqual(snap.rows.slice(0, 4).map((r) => [r.arrow, r.name, r.sel]), [
+    ['▾', '📁 This PC', true], ['▾', '📁 Documents', false], ['▸', '📁 Gone', false], ['▸', '📁 Plans <b>&amp;', false],
   ]);
+
+  rmSync(path.join(docs, 'Gone'), { recursive: true });
+  await click(rowNamed(snap, 'Gone').at);
+  snap = await panel((s) => s.toasts.length, 'the message');
+  assert.deepEqual(snap.toasts, [`Cannot open ${path.join(docs, 'Gone')}: No such file or directory (os error 2)`]);
+  snap = await panel((s) => rowNamed(s, 'Gone').sel, 'the folder selected');
+  assert.equal(rowNamed(snap, 'Gone').arrow, '·');
+  assert.deepEqual(snap.items.map((i) => i.text), ['No images, PDFs or projects in that folder.']);
 
   await click(rowNamed(snap, 'Plans <b>&amp;').at);
   snap = await panel((s) => s.items.length === 3 && s.items.every((i) => i.thumb), 'the files with thumbnails');
@@ -117,7 +126,7 @@ test('"This PC" lists the places; a folder opens; a file opens from the panel wi
   snap = await panel((s) => s.tabs === 2, 'the second file in a tab of its own');
   assert.equal(Buffer.from(snap.doc.srcPath.replace(/[\uDC80-\uDCFF]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xDC00)), 'latin1')
     .equals(notUtf8), true, 'the path keeps its bytes');
-  assert.deepEqual(snap.toasts.filter((t) => /could not/i.test(t)), []);
+  assert.equal(snap.toasts.length, 1, 'no message but the missing folder\'s');
 });
 
 // The folder dialog has no title of its own; GTK names it after the program.
