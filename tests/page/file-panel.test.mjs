@@ -260,3 +260,27 @@ test('the picker: a cancel ends quietly, any other failure says so', async () =>
   assert.equal(await page.locator('#dirTree .dir-row').count(), 0);
   assert.equal(await page.evaluate(() => rootNode), null);
 });
+
+test('a folder read twice at once is read once; one that finishes after another was chosen does not take the list back', async () => {
+  const page = await s.open();
+  const got = await page.evaluate(async () => {
+    const slow = makeFolderNode('Slow', null, undefined, 0);
+    const fast = makeFolderNode('Fast', null, undefined, 0);
+    let release;
+    const gate = new Promise((r) => { release = r; });
+    const reads = [];
+    window.loadNode = async (node) => {
+      reads.push(node.name);
+      if (node === slow) await gate;
+      node.children = [];
+      node.files = [{ name: node.name + '.zentrel', kind: 'project' }];
+      node.loaded = true;
+    };
+    const first = [selectDir(slow), toggleFolder(slow)];
+    await selectDir(fast);
+    release();
+    await Promise.all(first);
+    return { reads, selected: selectedDir.name, list: [...$('fileList').children].map((c) => c.textContent), slowOpen: slow.expanded };
+  });
+  assert.deepEqual(got, { reads: ['Slow', 'Fast'], selected: 'Fast', list: ['✏️Fast.zentrel'], slowOpen: true });
+});
