@@ -199,9 +199,11 @@ test('a folder from the picker is read through its handle, re-read by refresh, a
     'a folder not read yet may have sub-folders');
   assert.deepEqual(await listed(page), ['b 2.png', 'b 10.png']);
   await row(page, 'Empty').click();
+  await page.waitForSelector('#fileList .sb-empty');
   assert.deepEqual((await treeRows(page))[1].slice(0, 3), ['·', '📁 Empty', true]);
 
   await row(page, 'Site plans').click();
+  await page.waitForSelector('#fileList .file-item');
   await page.evaluate(async (b64) => {
     const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('Site plans');
     const w = await (await dir.getFileHandle('a.pdf', { create: true })).createWritable();
