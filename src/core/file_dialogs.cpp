@@ -62,6 +62,16 @@ void add_file_dialog_commands(CommandTable& table, DialogService& dialogs, PostT
                });
              }});
 
+  // A folder that is not on this computer has no path the file tree could list: it counts as no choice.
+  table.add({"pick_folder", {}, Runs::answers_later, nullptr, [&dialogs](const Args&, ReplyFn reply) {
+               dialogs.choose_folder([reply = std::move(reply)](DialogAnswer a) {
+                 if (a.outcome == DialogAnswer::Outcome::chosen) return reply(path_answer(a.text));
+                 if (a.outcome == DialogAnswer::Outcome::failed)
+                   return reply(Reply::error("Could not open the folder dialog: " + a.text));
+                 reply(Reply::null());
+               });
+             }});
+
   auto writer = std::make_shared<WorkQueue>(1);
   table.add({"save_as",
              {{"default_name", ArgType::text},

@@ -1,5 +1,5 @@
-// The native Open and Save As dialogs behind the commands pick_file and save_as. The dialogs run on the
-// main loop and answer when the user is done; no thread waits for them.
+// The native Open, Save As and folder dialogs behind the commands pick_file, save_as and pick_folder. The
+// dialogs run on the main loop and answer when the user is done; no thread waits for them.
 #pragma once
 
 #include <functional>
@@ -34,6 +34,8 @@ class DialogService {
   virtual void open_file(const FileFilter& filter, DialogDone done) = 0;
   // Asks before replacing an existing file.
   virtual void save_file(const std::string& default_name, const FileFilter& filter, DialogDone done) = 0;
+  // A folder chooser without title, filter or start folder of its own.
+  virtual void choose_folder(DialogDone done) = 0;
 };
 
 // A file-name pattern for the extension that ignores the case of ASCII letters: "pdf" gives
@@ -43,7 +45,7 @@ std::string case_insensitive_pattern(std::string_view extension);
 // The name for the Save dialog's name box: only the last path component of what the page suggests.
 std::string dialog_default_name(std::string_view suggested);
 
-// pick_file and save_as. A chosen save is decoded and written off the main thread, in the order chosen,
+// pick_file, save_as and pick_folder. A chosen save is decoded and written off the main thread, in the order chosen,
 // and answered through `post_to_main`.
 void add_file_dialog_commands(CommandTable& table, DialogService& dialogs, PostToMain post_to_main);
 

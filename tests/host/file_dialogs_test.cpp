@@ -12,7 +12,7 @@ namespace {
 class ScriptedDialogs : public DialogService {
  public:
   std::vector<DialogAnswer> answers;
-  std::vector<std::string> shown;  // "open|filter|ext,ext" or "save|name|filter|ext,ext"
+  std::vector<std::string> shown;  // "open|filter|ext,ext", "save|name|filter|ext,ext" or "folder"
 
   void open_file(const FileFilter& filter, DialogDone done) override {
     shown.push_back("open|" + describe(filter));
@@ -20,6 +20,10 @@ class ScriptedDialogs : public DialogService {
   }
   void save_file(const std::string& name, const FileFilter& filter, DialogDone done) override {
     shown.push_back("save|" + name + "|" + describe(filter));
+    answer(done);
+  }
+  void choose_folder(DialogDone done) override {
+    shown.push_back("folder");
     answer(done);
   }
 
@@ -78,6 +82,28 @@ TEST_F(FileDialogCommands, PickFileAnswersThePathNullOrTheReason) {
   const size_t shown = dialogs.shown.size();
   EXPECT_EQ(call("pick_file", {{"filterName", "Drawings"}}).kind, Reply::Kind::error);
   EXPECT_EQ(dialogs.shown.size(), shown) << "no dialog without extensions";
+}
+
+TEST_F(FileDialogCommands, PickFolderAnswersThePathOrNullAndSaysWhenTheDialogFailed) {
+  struct Case {
+    DialogAnswer answer;
+    Reply::Kind kind;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{Outcome::chosen, "/home/ana/Pl\xC3\xA4ne <a>&b"}, Reply::Kind::json, "\"/home/ana/Pl\xC3\xA4ne <a>&b\""},
+      {{Outcome::chosen, "/home/ana/bad\xFF"}, Reply::Kind::json, "\"/home/ana/bad\\udcff\""},
+      {{Outcome::cancelled, ""}, Reply::Kind::json, "null"},
+      {{Outcome::not_local, "sftp://host/plans is not on this computer"}, Reply::Kind::json, "null"},
+      {{Outcome::failed, "no display"}, Reply::Kind::error, "Could not open the folder dialog: no display"},
+  };
+  for (const auto& c : cases) {
+    dialogs.answers = {c.answer};
+    const Reply r = call("pick_folder", nlohmann::json::object());
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.body, c.body);
+  }
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>(std::size(cases), "folder"));
 }
 
 TEST_F(FileDialogCommands, SaveAsWritesExactlyTheBytesOrSaysWhyNot) {

@@ -102,3 +102,19 @@ test('a page that never finishes drawing is stopped; the shown page stays and la
   await openFile(page, 'next.png', 'image/png', makePng('300x200'));
   assert.deepEqual((await view(page)).workers, [true, true], 'a PDF left for another drawing ends its worker');
 });
+
+test('the file panel\'s thumbnails share one worker; a PDF stuck in it ends it, the next starts another, and an empty queue ends the last', async () => {
+  const page = await session.open();
+  await prepare(page);
+  await setLimit(page, LIMIT_MS);
+  const good = makePdf(PAGES.slice(0, 1)).toString('base64');
+  const stuck = makePdf(PAGES.slice(0, 1), { comment: 'hang-page1' }).toString('base64');
+  const got = await page.evaluate(async (files) => {
+    const entries = files.map(([name, b64]) => ({ name, kind: 'pdf', handle: new File([Uint8Array.fromBase64(b64)], name) }));
+    const imgs = entries.map(() => document.body.appendChild(document.createElement('img')));
+    entries.forEach((f, i) => queuePdfThumb(f, imgs[i]));
+    while (pdfThumbQueue.length) await new Promise((r) => setTimeout(r, 50));
+    return { thumbs: entries.map((f) => Boolean(f.thumb)), shown: imgs.map((i) => i.isConnected), workers: workersMade.map((w) => w.ended) };
+  }, [['a.pdf', good], ['b.pdf', stuck], ['c.pdf', good], ['d.pdf', good]]);
+  assert.deepEqual(got, { thumbs: [true, false, true, true], shown: [true, false, true, true], workers: [true, true] });
+});

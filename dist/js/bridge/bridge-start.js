@@ -1,6 +1,5 @@
 // The desktop bridge's start-up, run once after the page has started. Without the host's script
 // object it does nothing and the page keeps its browser behaviour.
-/* global startTree */
 
 const UPDATE_CHECK_DELAY_MS = 4000;
 
@@ -28,7 +27,7 @@ const bridgePause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Files come in only after the tree stands; a second copy's file only after the start-up file.
 async function startFilesAndUpdates() {
-  await bridgeStep('file tree', () => typeof startTree === 'function' && startTree());
+  await bridgeStep('file tree', startTree);
   await bridgeStep('start-up file', async () => openIncoming(await zentrelHost.invoke('take_startup_file')));
   await bridgeStep('second-copy files', () => {
     zentrelHost.listen('open-file', ({ payload }) => {

@@ -15,6 +15,7 @@ function publishInspection() {
 
 function startPage() {
   wireFrame();
+  initFilePanel();
   initCompare();
   initToolToggles();
   wireToolButtons();

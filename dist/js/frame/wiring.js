@@ -152,6 +152,11 @@ function wireWindowDrop() {
     e.preventDefault();
     dragDepth = 0;
     showDropOverlay(false);
+    const item = e.dataTransfer ? e.dataTransfer.getData(FOLDER_ITEM_TYPE) : '';
+    if (item !== '') {
+      bringInFolderItem(Number(item), e);
+      return;
+    }
     const files = e.dataTransfer ? [...e.dataTransfer.files] : [];
     if (!files.length) return;
     const at = dropPoint(e);

@@ -70,25 +70,63 @@ function withinPdfTimeLimit(work, doing, onLate) {
   return Promise.race([work, late]).finally(() => clearTimeout(timer));
 }
 
-// Opens PDF bytes in a worker of its own → the pdf.js document.
-async function openPdfBytes(bytes) {
-  await loadPdfReader();
+// Where a document runs: `ready` gives pdf.js's handle on the worker, `end` stops the worker for good,
+// `release` is what closing a document does to it.
+function ownPdfWorker() {
   const { worker, ready } = startPdfWorker();
+  const end = () => worker.terminate();
+  return { ready: ready.then(() => new pdfjsLib.PDFWorker({ port: worker })), end, release: end };
+}
+
+// One worker kept for PDFs read one after another (the file panel's thumbnails), so that each does
+// not pay for starting its own; null until such a read, and again once it has been ended.
+let sharedPdfWorker = null;
+
+function sharedPdfHost() {
+  if (!sharedPdfWorker) {
+    const { worker, ready } = startPdfWorker();
+    const host = {
+      end: () => {
+        worker.terminate();
+        if (sharedPdfWorker === host) sharedPdfWorker = null;
+      },
+      release: () => {},
+    };
+    host.ready = ready.then(() => new pdfjsLib.PDFWorker({ port: worker }), (e) => {
+      host.end();
+      throw e;
+    });
+    sharedPdfWorker = host;
+  }
+  return sharedPdfWorker;
+}
+
+function endSharedPdfWorker() {
+  if (sharedPdfWorker) sharedPdfWorker.end();
+}
+
+// Opens PDF bytes → the pdf.js document; in a worker of its own, or with `shared` in the kept one.
+async function openPdfBytes(bytes, { shared = false } = {}) {
+  await loadPdfReader();
+  const host = shared ? sharedPdfHost() : ownPdfWorker();
   let task = null;
-  const opening = ready.then(() => {
-    task = pdfjsLib.getDocument({ data: bytes, isEvalSupported: false, worker: new pdfjsLib.PDFWorker({ port: worker }) });
+  const opening = host.ready.then((pdfWorker) => {
+    task = pdfjsLib.getDocument({ data: bytes, isEvalSupported: false, worker: pdfWorker });
     return task.promise;
   });
-  const stop = () => {
+  const drop = () => {
     if (task) task.destroy();
-    worker.terminate();
   };
   try {
-    const pdf = await withinPdfTimeLimit(opening, 'to read', stop);
-    openPdfs.set(pdf, { worker, closers: new Set() });
+    const pdf = await withinPdfTimeLimit(opening, 'to read', () => {
+      drop();
+      host.end();
+    });
+    openPdfs.set(pdf, { host, closers: new Set() });
     return pdf;
   } catch (e) {
-    stop();
+    drop();
+    host.release();
     throw e;
   }
 }
@@ -97,19 +135,26 @@ function pdfIsOpen(pdf) {
   return openPdfs.has(pdf);
 }
 
-// Closes a document and ends its worker; renders still under way reject.
+// Closes a document and ends its own worker; renders still under way reject.
 function closePdf(pdf) {
   const open = openPdfs.get(pdf);
   if (!open) return;
   openPdfs.delete(pdf);
   for (const close of open.closers) close();
   pdf.destroy();
-  open.worker.terminate();
+  open.host.release();
 }
 
-// Renders page n of an open document on white at PDF_RENDER_SCALE. A page that takes too long
-// closes the document: its worker may be stuck for good.
-async function pdfPageBitmap(pdf, n) {
+// A document that ran late: its worker may be stuck for good, shared or not.
+function abandonPdf(pdf) {
+  const open = openPdfs.get(pdf);
+  closePdf(pdf);
+  if (open) open.host.end();
+}
+
+// Renders page n of an open document on white at PDF_RENDER_SCALE, or `width` pixels wide when
+// given. A page that takes too long closes the document: its worker may be stuck for good.
+async function pdfPageBitmap(pdf, n, width) {
   const open = openPdfs.get(pdf);
   if (!open) throw new Error('This PDF is closed');
   let task = null;
@@ -119,7 +164,8 @@ async function pdfPageBitmap(pdf, n) {
     open.closers.add(closed);
     (async () => {
       const page = await pdf.getPage(n);
-      const viewport = page.getViewport({ scale: PDF_RENDER_SCALE });
+      const scale = width ? width / page.getViewport({ scale: 1 }).width : PDF_RENDER_SCALE;
+      const viewport = page.getViewport({ scale });
       const c = whiteSheet(Math.max(1, Math.round(viewport.width)), Math.max(1, Math.round(viewport.height)));
       task = page.render({ canvasContext: c.getContext('2d'), viewport, intent: 'print' });
       try {
@@ -135,7 +181,7 @@ async function pdfPageBitmap(pdf, n) {
   try {
     return await withinPdfTimeLimit(drawing, 'to draw page ' + n, () => {
       if (task) task.cancel();
-      closePdf(pdf);
+      abandonPdf(pdf);
     });
   } finally {
     open.closers.delete(closed);
@@ -154,5 +200,5 @@ async function pdfPageSizes(pdf, numbers) {
     }
     return sizes;
   })();
-  return withinPdfTimeLimit(reading, 'to read its page sizes', () => closePdf(pdf));
+  return withinPdfTimeLimit(reading, 'to read its page sizes', () => abandonPdf(pdf));
 }

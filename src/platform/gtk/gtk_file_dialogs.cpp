@@ -63,4 +63,9 @@ void GtkFileDialogs::save_file(const std::string& default_name, const FileFilter
   show(chooser, std::move(done));
 }
 
+void GtkFileDialogs::choose_folder(DialogDone done) {
+  show(gtk_file_chooser_native_new(nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr),
+       std::move(done));
+}
+
 }  // namespace zm

@@ -10,6 +10,7 @@ class GtkFileDialogs : public DialogService {
  public:
   void open_file(const FileFilter& filter, DialogDone done) override;
   void save_file(const std::string& default_name, const FileFilter& filter, DialogDone done) override;
+  void choose_folder(DialogDone done) override;
 };
 
 }  // namespace zm
