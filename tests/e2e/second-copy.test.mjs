@@ -9,17 +9,20 @@ import { tempHome, runHost, PROGRAM } from './host-harness.mjs';
 
 const home = tempHome();
 
-// The page reports ready, waits for the test's word before it listens (so the first file arrives
-// while nobody listens), then reports the first two files it is handed.
-const script = (ready, go) => `
+// The page reports ready, waits for the test's word before it listens (so the first files arrive
+// while nobody listens), says when it listens, then reports the first three files it is handed.
+const script = (ready, go, listening) => `
 (async () => {
-  await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(ready)}, dataB64: btoa('1') });
+  const touch = (path) => zentrelHost.invoke('save_to_path', { path, dataB64: btoa('1') });
+  await touch(${JSON.stringify(ready)});
   while (!(await zentrelHost.invoke('path_exists', { path: ${JSON.stringify(go)} }))) await new Promise((r) => setTimeout(r, 100));
   const got = [];
   zentrelHost.listen('open-file', ({ payload }) => {
     got.push({ name: payload.name, path: payload.path, text: atob(payload.data_b64) });
-    if (got.length === 2) report(got);
+    if (got.length === 3) report(got);
   });
+  // Sent after the listen request, so the host has taken that request when this file appears.
+  await touch(${JSON.stringify(listening)});
 })().catch((e) => report({ failed: String(e) }));
 `;
 
@@ -55,9 +58,7 @@ s.close()`;
   assert.equal(r.status, 0, String(r.stderr));
 }
 
-// The runtime-folder socket variant hung once in three clean runs (the program never finished); it
-// stays out of the run until that is found.
-for (const runtimeDir of [false]) {
+for (const runtimeDir of [false, true]) {
   test(`second starts hand over absolute and relative paths (${runtimeDir ? 'runtime folder' : 'abstract'} socket)`,
     { timeout: 180000 }, async () => {
       const dir = mkdtempSync(join(home.path, 'case-'));
@@ -66,7 +67,7 @@ for (const runtimeDir of [false]) {
         env.XDG_RUNTIME_DIR = join(dir, 'run');
         mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
       }
-      const ready = join(dir, 'ready'), go = join(dir, 'go');
+      const ready = join(dir, 'ready'), go = join(dir, 'go'), listening = join(dir, 'listening');
       const absolute = join(dir, 'a.pdf');
       writeFileSync(absolute, 'A');
       // The running copy's folder is home.path; a decoy there shows a path judged against the wrong folder.
@@ -76,8 +77,10 @@ for (const runtimeDir of [false]) {
       writeFileSync(join(home.path, 'sub', 'b.zentrel'), 'decoy');
       const stranger = join(dir, 'stranger.pdf');
       writeFileSync(stranger, 'S');
+      const late = join(dir, 'late.pdf');
+      writeFileSync(late, 'L');
 
-      const running = runHost({ home, env, script: script(ready, go) });
+      const running = runHost({ home, env, script: script(ready, go, listening) });
       await until(() => existsSync(ready), 'the page');
 
       const secondEnv = { ...process.env, ...env };
@@ -89,8 +92,11 @@ for (const runtimeDir of [false]) {
         assert.equal(r.status, 0, `second copy: ${r.status} ${r.stderr}`);
       };
 
+      // Two files before the page listens: both are held, in order.
       second(absolute, dir);
+      second(join('sub', 'b.zentrel'), join(dir, 'work'));
       writeFileSync(go, '');
+      await until(() => existsSync(listening), 'the page to listen');
       const log = join(dir, '.local', 'state', 'ZentrelMarkup', 'snip-log.txt');
       const address = /=== single copy: (\S+)/.exec(readFileSync(log, 'utf8'))[1];
       if (!runtimeDir) {
@@ -100,12 +106,13 @@ for (const runtimeDir of [false]) {
       } else {
         assert.equal(address.startsWith(env.XDG_RUNTIME_DIR + '/'), true, address);
       }
-      second(join('sub', 'b.zentrel'), join(dir, 'work'));
+      second(late, dir);
 
       const r = await running;
       assert.deepEqual(r.value, [
         { name: 'a.pdf', path: absolute, text: 'A' },
         { name: 'b.zentrel', path: join(dir, 'work', 'sub', 'b.zentrel'), text: 'B' },
+        { name: 'late.pdf', path: late, text: 'L' },
       ]);
     });
 }
