@@ -39,6 +39,7 @@ add_library(zentrel_core STATIC
   src/core/path_join.cpp
   src/core/path_text.cpp
   src/core/places.cpp
+  src/core/save_temporaries.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
   src/core/update_manifest.cpp
