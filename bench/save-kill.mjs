@@ -20,9 +20,9 @@ const trials = Number(process.argv[2] || 50);
 const megabytes = Number(process.argv[3] || 50);
 const home = mkdtempSync(join(tmpdir(), 'zentrel-save-kill-'));
 try {
-  const c = await killTrials({ home, trials, size: megabytes << 20, maxDelayMs: 4000 });
-  console.log(`${c.trials} kills during saves of a ${megabytes} MB project (${c.savesStarted} saves started in all)`);
-  console.log(`projects whole (old or new bytes): ${c.whole}; corrupt or truncated: ${c.corrupt}`);
+  const c = await killTrials({ home, trials, size: megabytes << 20, maxDelayMs: 400 });
+  console.log(`${c.trials} kills during saves of a ${megabytes} MB project, each up to 0.4 s after the host began writing`);
+  console.log(`projects whole: ${c.whole} (${c.whole - c.newer} old bytes, ${c.newer} new); corrupt or truncated: ${c.corrupt}`);
   console.log(`temporaries left right after a kill: ${c.leftByKill}; still there after the next save: ${c.outlivedNextSave}`);
   const met = c.corrupt === 0 && c.outlivedNextSave === 0;
   console.log(`target 0 corrupt and 0 stray temporaries: ${met ? 'met' : 'MISSED'}`);

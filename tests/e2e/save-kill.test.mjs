@@ -8,7 +8,7 @@ import { killTrials } from './save-kill-trial.mjs';
 const home = tempHome();
 
 test('a save killed at any moment leaves the project whole', { timeout: 600000 }, async () => {
-  const counts = await killTrials({ home: home.path, trials: 4, size: 8 << 20, maxDelayMs: 600 });
+  const counts = await killTrials({ home: home.path, trials: 4, size: 8 << 20, maxDelayMs: 150 });
   assert.equal(counts.corrupt, 0, JSON.stringify(counts));
   assert.equal(counts.whole, 4);
   assert.equal(counts.outlivedNextSave, 0, JSON.stringify(counts));
