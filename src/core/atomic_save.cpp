@@ -112,7 +112,8 @@ Result<std::string> link_unnamed(int fd, const std::string& folder) {
 // leaves nothing behind, when the temporary file cannot be made there or cannot take the existing
 // target's owner and group: then only writing in place keeps the file what it is.
 std::optional<Result<void>> replace_by_rename(const std::string& target, std::string_view bytes,
-                                              const struct stat* existing, Temporary temporary) {
+                                              const struct stat* existing,
+                                              Temporary temporary = Temporary::unnamed_where_offered) {
   const std::string folder = folder_of(target);
   const mode_t mode = existing ? (existing->st_mode & 07777) : default_mode();
   remove_stale_temporaries(folder);

@@ -84,10 +84,15 @@ export async function killTrials({ home, trials, size, maxDelayMs, env = {} }) {
     rmSync(marks, { recursive: true, force: true });
     mkdirSync(marks);
     const child = spawn(PROGRAM, [], { env: runEnv, cwd: home, stdio: 'ignore' });
-    const exited = new Promise((r) => child.on('exit', r));
+    let failedToStart;
+    const exited = new Promise((r) => {
+      child.on('exit', r);
+      child.on('error', (e) => r(failedToStart = e));
+    });
     try {
       // The first save is under way once its mark exists; the second mark means the first save is done.
-      await until(() => existsSync(join(marks, 'save-0')), 'the page to start saving');
+      await until(() => failedToStart || existsSync(join(marks, 'save-0')), 'the page to start saving');
+      if (failedToStart) throw failedToStart;
       if (pending.length) {
         await until(() => existsSync(join(marks, 'save-1')), 'the first save to finish');
         counts.outlivedNextSave += pending.filter((n) => temporaries(folder).includes(n)).length;
