@@ -45,8 +45,10 @@ add_library(zentrel_core STATIC
   src/core/opened_file.cpp
   src/core/os_error.cpp
   src/core/page_files.cpp
+  src/core/path_join.cpp
   src/core/path_text.cpp
   src/core/places.cpp
+  src/core/save_temporaries.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp
   src/core/snip_note.cpp

@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -46,17 +47,28 @@ XImage* copy_screen(X11Display& x, int32_t width, int32_t height, std::optional<
 
 }  // namespace
 
-std::vector<MonitorRect> monitor_rects() {
-  std::vector<MonitorRect> rects;
+std::vector<MonitorInfo> list_monitors(double scale) {
+  std::vector<MonitorInfo> out;
   X11Display x;
   int event_base = 0, error_base = 0;
-  if (!x.ok() || !XRRQueryExtension(x.get(), &event_base, &error_base)) return rects;
+  if (!x.ok() || !XRRQueryExtension(x.get(), &event_base, &error_base)) return out;
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(x.get(), x.root(), True, &count);
   for (int i = 0; i < count; ++i) {
-    rects.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
+    const XRRMonitorInfo& m = monitors[i];
+    char* name = m.name != None ? XGetAtomName(x.get(), m.name) : nullptr;
+    out.push_back({m.x, m.y, static_cast<uint32_t>(std::max(m.width, 0)), static_cast<uint32_t>(std::max(m.height, 0)),
+                   scale, name ? name : ""});
+    if (name) XFree(name);
   }
   if (monitors) XRRFreeMonitors(monitors);
+  return out;
+}
+
+std::vector<MonitorRect> monitor_rects() {
+  std::vector<MonitorRect> rects;
+  for (const auto& m : list_monitors(1))
+    rects.push_back({m.x, m.y, static_cast<int32_t>(m.width), static_cast<int32_t>(m.height)});
   return rects;
 }
 

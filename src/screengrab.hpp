@@ -13,11 +13,16 @@
 
 #include "core/capture_geometry.hpp"
 #include "core/capture_picture.hpp"
+#include "core/monitor_log.hpp"
 #include "core/result.hpp"
 
 namespace zm {
 
-// The monitors of the screen as RandR reports them, in its order (empty when RandR is missing).
+// The monitors of the screen as RandR reports them, in its order, with their output names (empty when
+// RandR is missing). X11 has one scale for the whole screen, which the caller gives.
+std::vector<MonitorInfo> list_monitors(double scale);
+
+// The same monitors' rectangles, for masking a capture.
 std::vector<MonitorRect> monitor_rects();
 
 // A 32-bit image whose pixels are shared with the X server (XShm), so that the screen lands in our memory

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "core/os_error.hpp"
+#include "core/path_join.hpp"
+#include "core/save_temporaries.hpp"
 
 namespace zm {
 namespace {
@@ -99,7 +101,7 @@ Result<std::string> link_unnamed(int fd, const std::string& folder) {
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", random());
-    std::string name = folder + "/.zentrel-save-" + suffix;
+    std::string name = join_path(folder, std::string(kSaveTemporaryPrefix) + suffix);
     if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
     if (errno != EEXIST) return Result<std::string>::failure(os_error_text(errno));
   }
@@ -110,15 +112,21 @@ Result<std::string> link_unnamed(int fd, const std::string& folder) {
 // leaves nothing behind, when the temporary file cannot be made there or cannot take the existing
 // target's owner and group: then only writing in place keeps the file what it is.
 std::optional<Result<void>> replace_by_rename(const std::string& target, std::string_view bytes,
-                                              const struct stat* existing) {
+                                              const struct stat* existing,
+                                              Temporary temporary = Temporary::unnamed_where_offered) {
   const std::string folder = folder_of(target);
   const mode_t mode = existing ? (existing->st_mode & 07777) : default_mode();
+  remove_stale_temporaries(folder);
   std::string named;  // the temporary file's name once it has one
-  int raw = open_unnamed(folder, mode);
-  if (raw < 0 && errno != EACCES && errno != EPERM) {
-    // Not offered by this file system: a named temporary file, removed on every failure we live through.
-    named = folder + "/.zentrel-save-XXXXXX";
-    raw = ::mkostemp(named.data(), O_CLOEXEC);
+  int raw = -1;
+  if (temporary == Temporary::unnamed_where_offered) {
+    raw = open_unnamed(folder, mode);
+    if (raw >= 0) hold_while_writing(raw);
+  }
+  if (raw < 0 && (temporary == Temporary::named || (errno != EACCES && errno != EPERM))) {
+    // Not offered by this file system: a named temporary file, removed on every failure we live through
+    // and, after a failure we do not live through, by a later save to this folder.
+    raw = make_named_temporary(folder, named);
   }
   if (raw < 0) {
     if (existing && (errno == EACCES || errno == EPERM)) return std::nullopt;  // a folder closed to us
@@ -163,7 +171,7 @@ Result<void> replace_in_place(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Result<void> replace_file(const std::string& path, std::string_view bytes) {
+Result<void> replace_file(const std::string& path, std::string_view bytes, Temporary temporary) {
   const auto target = real_target(path);
   if (!target) return failure(errno);
   // Opening for writing asks the system exactly what a plain write would be allowed; not blocking, so a
@@ -171,14 +179,14 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
   Fd existing(::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (existing.get() < 0) {
     if (errno != ENOENT) return failure(errno);
-    return *replace_by_rename(*target, bytes, nullptr);
+    return *replace_by_rename(*target, bytes, nullptr, temporary);
   }
   struct stat st {};
   if (::fstat(existing.get(), &st) != 0) return failure(errno);
   if (!S_ISREG(st.st_mode)) return Result<void>::failure("not a regular file");
   // A rename would cut the file off from its other names.
   if (st.st_nlink > 1) return replace_in_place(existing.get(), bytes);
-  if (auto replaced = replace_by_rename(*target, bytes, &st)) return *replaced;
+  if (auto replaced = replace_by_rename(*target, bytes, &st, temporary)) return *replaced;
   return replace_in_place(existing.get(), bytes);
 }
 

@@ -13,7 +13,13 @@ namespace zm {
 // plain write would be ("Permission denied"); the target keeps its mode, owner and group. Where a rename
 // cannot keep them (a file of another owner, a file with several hard links) the file is written in
 // place instead. A failure carries the system's description.
-Result<void> replace_file(const std::string& path, std::string_view bytes);
+//
+// A named temporary left by a save that was killed part-way is removed by the next save to its folder;
+// one that a running save still writes is left alone. `named` takes the path of file systems that
+// offer no unnamed files on any file system.
+enum class Temporary { unnamed_where_offered, named };
+Result<void> replace_file(const std::string& path, std::string_view bytes,
+                          Temporary temporary = Temporary::unnamed_where_offered);
 
 // Replaces a program file, which may be running: a running program cannot be opened for writing, so
 // only the rename into place is tried, and the new file takes the old one's mode.

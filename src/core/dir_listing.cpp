@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/os_error.hpp"
+#include "core/path_join.hpp"
 #include "core/path_text.hpp"
 #include "core/utf8.hpp"
 
@@ -20,11 +21,6 @@ std::string ascii_lower(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
 }
 
 }  // namespace
@@ -67,10 +63,10 @@ Result<DirListing> list_folder(const std::string& path) {
     // Named pipes, sockets and devices hold no drawing, and opening one could wait for ever.
     if (type != DT_DIR && type != DT_REG && type != DT_LNK) continue;
     if (type == DT_DIR) {
-      out.dirs.push_back({name, join(path, raw_name), {}});
+      out.dirs.push_back({name, join_path(path, raw_name), {}});
       continue;
     }
-    if (auto kind = file_kind(name)) out.files.push_back({name, join(path, raw_name), *kind});
+    if (auto kind = file_kind(name)) out.files.push_back({name, join_path(path, raw_name), *kind});
   }
   sort_by_name(out.dirs);
   sort_by_name(out.files);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/file_text.hpp"
+#include "core/path_join.hpp"
 
 namespace zm {
 namespace {
@@ -95,8 +96,8 @@ DirListing list_places(const PlaceSources& src) {
   };
   const std::string home = src.env("HOME").value_or("");
   if (!home.empty()) {
-    const std::string config_home = src.env("XDG_CONFIG_HOME").value_or(home + "/.config");
-    const std::string config = src.read_text(config_home + "/user-dirs.dirs");
+    const std::string config_home = src.env("XDG_CONFIG_HOME").value_or(join_path(home, ".config"));
+    const std::string config = src.read_text(join_path(config_home, "user-dirs.dirs"));
     const std::pair<const char*, const char*> user_dirs[] = {
         {"Desktop", "XDG_DESKTOP_DIR"},
         {"Documents", "XDG_DOCUMENTS_DIR"},
@@ -106,10 +107,10 @@ DirListing list_places(const PlaceSources& src) {
     for (const auto& [word, key] : user_dirs) {
       std::string path = user_dir_from_config(config, key, home);
       // A folder set to the home folder itself is how XDG says "not set".
-      if (path.empty() || path == home || path == home + "/") path = home + "/" + word;
+      if (path.empty() || path == home || path == home + "/") path = join_path(home, word);
       add(word, path);
     }
-    add("OneDrive", home + "/OneDrive");
+    add("OneDrive", join_path(home, "OneDrive"));
   }
   add("File system", "/");
   for (const auto& mp : volume_mount_points(src.read_text("/proc/self/mounts")))

@@ -9,7 +9,7 @@ import { tempHome, runHost, PROGRAM } from './host-harness.mjs';
 
 const home = tempHome();
 
-// The page listens from document start, reports ready, then reports the first two files it is
+// The page listens from document start, reports ready, then reports the first three files it is
 // handed. (The page's own start-up listens for them too, so a listener that came later would miss
 // the files the host held until the page's first listen.)
 const script = (ready) => `
@@ -17,7 +17,7 @@ const script = (ready) => `
   const got = [];
   zentrelHost.listen('open-file', ({ payload }) => {
     got.push({ name: payload.name, path: payload.path, text: atob(payload.data_b64) });
-    if (got.length === 2) report(got);
+    if (got.length === 3) report(got);
   });
   await zentrelHost.invoke('save_to_path', { path: ${JSON.stringify(ready)}, dataB64: btoa('1') });
 })().catch((e) => report({ failed: String(e) }));
@@ -55,9 +55,7 @@ s.close()`;
   assert.equal(r.status, 0, String(r.stderr));
 }
 
-// The runtime-folder socket variant hung once in three clean runs (the program never finished); it
-// stays out of the run until that is found.
-for (const runtimeDir of [false]) {
+for (const runtimeDir of [false, true]) {
   test(`second starts hand over absolute and relative paths (${runtimeDir ? 'runtime folder' : 'abstract'} socket)`,
     { timeout: 180000 }, async () => {
       const dir = mkdtempSync(join(home.path, 'case-'));
@@ -76,6 +74,8 @@ for (const runtimeDir of [false]) {
       writeFileSync(join(home.path, 'sub', 'b.zentrel'), 'decoy');
       const stranger = join(dir, 'stranger.pdf');
       writeFileSync(stranger, 'S');
+      const late = join(dir, 'late.pdf');
+      writeFileSync(late, 'L');
 
       const running = runHost({ home, env, script: script(ready) });
       await until(() => existsSync(ready), 'the page');
@@ -89,7 +89,9 @@ for (const runtimeDir of [false]) {
         assert.equal(r.status, 0, `second copy: ${r.status} ${r.stderr}`);
       };
 
+      // Two files at once: both arrive, in order.
       second(absolute, dir);
+      second(join('sub', 'b.zentrel'), join(dir, 'work'));
       const log = join(dir, '.local', 'state', 'ZentrelMarkup', 'snip-log.txt');
       const address = /=== single copy: (\S+)/.exec(readFileSync(log, 'utf8'))[1];
       if (!runtimeDir) {
@@ -99,12 +101,13 @@ for (const runtimeDir of [false]) {
       } else {
         assert.equal(address.startsWith(env.XDG_RUNTIME_DIR + '/'), true, address);
       }
-      second(join('sub', 'b.zentrel'), join(dir, 'work'));
+      second(late, dir);
 
       const r = await running;
       assert.deepEqual(r.value, [
         { name: 'a.pdf', path: absolute, text: 'A' },
         { name: 'b.zentrel', path: join(dir, 'work', 'sub', 'b.zentrel'), text: 'B' },
+        { name: 'late.pdf', path: late, text: 'L' },
       ]);
     });
 }

@@ -52,5 +52,22 @@ TEST(Places, ListsUserFoldersThenRootThenVolumes) {
   EXPECT_TRUE(l.files.empty());
 }
 
+// A home of "/" (as some service accounts have) joins without doubled slashes.
+TEST(Places, AHomeAtTheRootJoinsCleanly) {
+  std::vector<std::string> asked;
+  PlaceSources src{
+      testing::env_of({{"HOME", "/"}}),
+      [&](const std::string& file) -> std::string {
+        asked.push_back(file);
+        return "";
+      },
+      [](const std::string& p) { return p == "/Desktop" || p == "/OneDrive"; },
+  };
+  std::vector<std::string> got;
+  for (const auto& d : list_places(src).dirs) got.push_back(d.path);
+  EXPECT_EQ(got, (std::vector<std::string>{"/Desktop", "/OneDrive"}));
+  EXPECT_EQ(asked.front(), "/.config/user-dirs.dirs");
+}
+
 }  // namespace
 }  // namespace zm

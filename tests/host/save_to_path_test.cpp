@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "core/atomic_save.hpp"
 #include "core/base64.hpp"
 #include "core/file_commands.hpp"
+#include "core/save_temporaries.hpp"
 #include "child_process.hpp"
 #include "test_files.hpp"
 
@@ -112,6 +114,76 @@ TEST_F(SaveToPath, ASaveKilledPartWayLeavesNothingBehind) {
   EXPECT_EQ(how, "killed by File size limit exceeded");
   EXPECT_EQ(read(p), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file left";
+}
+
+std::vector<std::string> save_temporaries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(kSaveTemporaryPrefix)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Without unnamed files, a killed save leaves its temporary behind. The next save to the folder removes
+// it, but never the temporary of a save still running: in another process, or in this one.
+TEST_F(SaveToPath, TheNextSaveRemovesTemporariesOfKilledSavesOnly) {
+  const std::string p = write("plan.zentrel", "old");
+  const auto big_save = [&] { return outcome(replace_file(p, std::string(4 << 20, 'n'), Temporary::named)); };
+  const auto past_the_limit = [](void (*on_limit)(int)) {
+    signal(SIGXFSZ, on_limit);
+    const rlimit small{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &small);
+  };
+  // A save halted in the middle of its write, as if still writing.
+  struct Halted {
+    pid_t pid = fork();
+    void end() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    ~Halted() { end(); }
+  } halted;
+  if (halted.pid == 0) {
+    past_the_limit([](int) { raise(SIGSTOP); });
+    big_save();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(halted.pid, &status, WUNTRACED), halted.pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const auto running = save_temporaries(dir_);
+  ASSERT_EQ(running.size(), 1u);
+
+  EXPECT_EQ(testing::in_child([&] { past_the_limit(SIG_DFL); }, big_save), "killed by File size limit exceeded");
+  auto killed = save_temporaries(dir_);
+  ASSERT_EQ(killed.size(), 2u) << "a killed save leaves its named temporary";
+  std::erase(killed, running[0]);
+
+  std::string ours;
+  const int held = make_named_temporary(dir_.string(), ours);
+  ASSERT_GE(held, 0);
+  const std::string foreign = write(std::string(kSaveTemporaryPrefix) + "other1", "theirs");
+  // Another user's temporary is theirs to clean; without root to make one, it is ours and stale.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  }
+
+  auto expected = save_temporaries(dir_);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_EQ(outcome(replace_file(path("other.zentrel"), "new", Temporary::named)), "saved");
+  std::erase(expected, killed[0]);
+  if (geteuid() != 0) std::erase(expected, std::filesystem::path(foreign).filename().string());
+  EXPECT_EQ(save_temporaries(dir_), expected) << "only the killed save's temporary goes";
+
+  halted.end();
+  close(held);
+  EXPECT_EQ(outcome(replace_file(path("other.zentrel"), "newer", Temporary::named)), "saved");
+  EXPECT_EQ(save_temporaries(dir_), geteuid() == 0 ? std::vector<std::string>{std::filesystem::path(foreign).filename()}
+                                                   : std::vector<std::string>{});
+  EXPECT_EQ(read(p), "old");
+  EXPECT_EQ(read(path("other.zentrel")), "newer");
 }
 
 // Another user in a folder open to everyone: the save does what a plain write would, and a file keeps

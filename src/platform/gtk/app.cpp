@@ -32,6 +32,7 @@
 #include "platform/gtk/window_grab_platform.hpp"
 #include "platform/x11/clipboard.hpp"
 #include "platform/main_thread.hpp"
+#include "screengrab.hpp"
 
 namespace zm {
 namespace {
@@ -45,20 +46,9 @@ std::string test_script() {
   return read_file_text(file);
 }
 
+// The monitors as the capture sees them, with GTK's scale, which on X11 is one for the whole screen.
 std::vector<MonitorInfo> monitors() {
-  std::vector<MonitorInfo> out;
-  GdkDisplay* display = gdk_display_get_default();
-  const int n = gdk_display_get_n_monitors(display);
-  for (int i = 0; i < n; ++i) {
-    GdkMonitor* m = gdk_display_get_monitor(display, i);
-    GdkRectangle g;
-    gdk_monitor_get_geometry(m, &g);
-    const int scale = gdk_monitor_get_scale_factor(m);
-    const char* model = gdk_monitor_get_model(m);
-    out.push_back({g.x * scale, g.y * scale, static_cast<uint32_t>(g.width * scale),
-                   static_cast<uint32_t>(g.height * scale), static_cast<double>(scale), model ? model : ""});
-  }
-  return out;
+  return list_monitors(gdk_window_get_scale_factor(gdk_get_default_root_window()));
 }
 
 void log_line(std::string_view line) { snip_log(line); }

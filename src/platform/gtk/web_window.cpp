@@ -126,9 +126,10 @@ void send_event(WebKitWebView* view, const std::string& name, const std::string&
                                                  -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Events sent while no page listened: the last of each, until a page listens.
-std::map<std::string, std::string>& held_events() {
-  static std::map<std::string, std::string> held;
+// Events sent while no page listened, every one in order: two files handed over during start-up
+// must both open.
+std::map<std::string, std::vector<std::string>>& held_events() {
+  static std::map<std::string, std::vector<std::string>> held;
   return held;
 }
 
@@ -137,7 +138,7 @@ void page_listens(WebWindow* w, const std::string& name) {
   auto& held = held_events();
   const auto it = held.find(name);
   if (it == held.end()) return;
-  send_event(w->view, name, it->second);
+  for (const auto& payload : it->second) send_event(w->view, name, payload);
   held.erase(it);
 }
 
@@ -340,7 +341,7 @@ void send_event_when_heard(const std::string& name, const std::string& payload_j
     send_event(w->view, name, payload_json);
     heard = true;
   }
-  if (!heard) held_events()[name] = payload_json;
+  if (!heard) held_events()[name].push_back(payload_json);
 }
 
 bool bring_window_forward(const std::string& label) {

@@ -37,8 +37,8 @@ void send_event_to_view(WebKitWebView* view, const std::string& name, const std:
 // Delivers one host event to every open web view.
 void send_event_to_all_views(const std::string& name, const std::string& payload_json);
 
-// Delivers an event to the views whose page listens for it; when none does yet, keeps the last
-// payload until a page starts listening.
+// Delivers an event to the views whose page listens for it; when none does yet, keeps each
+// payload, in order, until a page starts listening.
 void send_event_when_heard(const std::string& name, const std::string& payload_json);
 
 // Unminimises, shows and focuses the window of that label; false when there is none.

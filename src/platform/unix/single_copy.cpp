@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "core/path_join.hpp"
+
 namespace zm {
 namespace {
 
@@ -36,7 +38,7 @@ std::optional<Address> address_for(const std::string& key) {
   a.addr.sun_family = AF_UNIX;
   std::string name;
   if (const auto dir = private_runtime_dir()) {
-    name = *dir + "/" + key + ".sock";
+    name = join_path(*dir, key + ".sock");
     a.shown = name;
   } else {
     // The user id keeps two users' names apart; the peer check keeps them from each other.
