@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { collectToasts } from './view-helpers.mjs';
-import { twoDrawings, tabContents, storeKeys, storeIndex } from './recovery-fixture.mjs';
+import { twoDrawings, tabContents, storeKeys, storeIndex, until } from './recovery-fixture.mjs';
 
 const s = pageSession();
 
@@ -116,7 +116,7 @@ test('Not now keeps the work apart while this run writes and sweeps; Discard at 
   const page = await s.open();
   await crashedWithTwo(page);
   await answer(page, 'Not now');
-  await page.waitForFunction(async () => (await idbKeys()).includes('recover:kept'));
+  await page.waitForFunction(() => recoverState === 'ready');
   const kept = await storeKeys(page);
   // This run's own work is written, swept and cleared without touching the put-off records.
   await ownWork(page);
@@ -125,7 +125,7 @@ test('Not now keeps the work apart while this run writes and sweeps; Discard at 
   await page.locator('#askModal.show').waitFor();
   assert.match((await askText(page))[1], /2 drawings were open \(photo\.png, Canvas\.zentrel\)/);
   await answer(page, 'Discard');
-  await page.waitForFunction(async () => (await idbKeys()).length === 0);
+  await until(page, async () => (await idbKeys()).length === 0);
   await page.reload();
   await page.waitForTimeout(500);
   assert.equal(await page.isVisible('#askModal.show'), false, 'nothing is offered after Discard');
@@ -142,7 +142,6 @@ test('while the offer is open nothing is written, swept or cleared; records all 
   });
   await collectToasts(page);
   await answer(page, 'Restore');
-  await page.waitForFunction(async () => !(await idbKeys()).includes('recover:kept'));
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => recoverState === 'ready');
   assert.deepEqual(await page.evaluate(() => [tabs.length, toasts]), [1, []]);
 });
