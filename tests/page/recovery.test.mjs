@@ -8,11 +8,18 @@ import { twoDrawings, tabContents, storeKeys, storeIndex, until } from './recove
 
 const s = pageSession();
 
-// Counts the store's writes by key from now on.
+// Counts the store's writes by key from now on, and notes how durable each writing transaction is.
 const countWrites = (page) => page.evaluate(() => {
   window.writes = [];
   const set = idbSet;
   window.idbSet = (key, value) => { writes.push(key); return set(key, value); };
+  window.durabilities = [];
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...args) {
+    const tx = transaction.apply(this, args);
+    if (tx.mode === 'readwrite') durabilities.push(tx.durability);
+    return tx;
+  };
 });
 
 // A page that crashed with the two drawings in the store: reloading with unsaved work keeps the net.
@@ -52,6 +59,8 @@ test('a check writes drawings and pictures once, then only changed markup; idle 
   assert.deepEqual(Object.keys(markup), ['pages', 'layers', 'activeLayer', 'calib', 'info', 'rotation', 'page', 'dirty',
     'path', 'canvasW', 'canvasH', 'sheetGrow', 'assets']);
   assert.ok(!index.tabs[1].markup.includes('iVBOR'), 'no picture inside the compared text');
+  // A machine that restarts loses what sits only in the system's cache.
+  assert.deepEqual([...new Set(await page.evaluate(() => durabilities))], ['strict'], 'every write waits for the disk');
 
   await page.evaluate(() => { window.writes = []; return recoverWrite(); });
   assert.deepEqual(await page.evaluate(() => writes), [], 'an idle check writes nothing');
