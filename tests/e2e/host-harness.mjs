@@ -41,17 +41,25 @@ export function tempHome() {
 
 // Runs the program (a copy of it where `program` names one) once; resolves with what the script
 // reported (with the exit status and what the program wrote to stderr), or rejects on timeout.
-export async function runHost({ home: { path: home }, script, args = [], env: extraEnv = {}, timeoutMs = 90000, program = PROGRAM }) {
+// crash: every process of the program is killed outright as soon as the script has saved a result,
+// as a power cut would end it.
+export async function runHost({ home: { path: home }, script, args = [], env: extraEnv = {}, timeoutMs = 90000, program = PROGRAM, crash = false }) {
   const resultPath = join(home, `result-${process.hrtime.bigint()}.json`);
   const scriptPath = join(home, 'test-script.js');
   writeFileSync(scriptPath, PRELUDE(resultPath) + script);
   const env = { ...process.env, HOME: home, ZENTREL_TEST_SCRIPT: scriptPath, TMPDIR: home };
   for (const k of ['XDG_STATE_HOME', 'XDG_DATA_HOME', 'XDG_CACHE_HOME', 'XDG_CONFIG_HOME']) delete env[k];
   Object.assign(env, extraEnv);
-  const child = spawn(program, args, { env, cwd: home, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(program, args, { env, cwd: home, stdio: ['ignore', 'ignore', 'pipe'], detached: crash });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  if (crash) {
+    const saved = setInterval(() => {
+      if (existsSync(resultPath)) process.kill(-child.pid, 'SIGKILL');
+    }, 20);
+    exited.then(() => clearInterval(saved));
+  }
   let timer;
   const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve(null), timeoutMs); });
   const outcome = await Promise.race([exited, timedOut]);

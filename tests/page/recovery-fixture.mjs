@@ -34,3 +34,13 @@ export const tabContents = (page) => page.evaluate(() => {
 // The store's keys, sorted, and its index as a record.
 export const storeKeys = (page) => page.evaluate(async () => (await idbKeys()).sort());
 export const storeIndex = (page) => page.evaluate(() => idbGet('recover:index'));
+
+// Waits until fn, run in the page, answers true. waitForFunction takes a returned promise as its
+// answer at once, so it cannot wait on anything the page reads from its store.
+export async function until(page, fn, timeout = 60000) {
+  const end = Date.now() + timeout;
+  while (!(await page.evaluate(fn))) {
+    if (Date.now() > end) throw new Error('timed out waiting for ' + fn);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}

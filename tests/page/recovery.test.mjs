@@ -4,15 +4,22 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { collectToasts } from './view-helpers.mjs';
-import { twoDrawings, tabContents, storeKeys, storeIndex } from './recovery-fixture.mjs';
+import { twoDrawings, tabContents, storeKeys, storeIndex, until } from './recovery-fixture.mjs';
 
 const s = pageSession();
 
-// Counts the store's writes by key from now on.
+// Counts the store's writes by key from now on, and notes how durable each writing transaction is.
 const countWrites = (page) => page.evaluate(() => {
   window.writes = [];
   const set = idbSet;
   window.idbSet = (key, value) => { writes.push(key); return set(key, value); };
+  window.durabilities = [];
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...args) {
+    const tx = transaction.apply(this, args);
+    if (tx.mode === 'readwrite') durabilities.push(tx.durability);
+    return tx;
+  };
 });
 
 // A page that crashed with the two drawings in the store: reloading with unsaved work keeps the net.
@@ -52,6 +59,8 @@ test('a check writes drawings and pictures once, then only changed markup; idle 
   assert.deepEqual(Object.keys(markup), ['pages', 'layers', 'activeLayer', 'calib', 'info', 'rotation', 'page', 'dirty',
     'path', 'canvasW', 'canvasH', 'sheetGrow', 'assets']);
   assert.ok(!index.tabs[1].markup.includes('iVBOR'), 'no picture inside the compared text');
+  // A machine that restarts loses what sits only in the system's cache.
+  assert.deepEqual([...new Set(await page.evaluate(() => durabilities))], ['strict'], 'every write waits for the disk');
 
   await page.evaluate(() => { window.writes = []; return recoverWrite(); });
   assert.deepEqual(await page.evaluate(() => writes), [], 'an idle check writes nothing');
@@ -116,7 +125,7 @@ test('Not now keeps the work apart while this run writes and sweeps; Discard at 
   const page = await s.open();
   await crashedWithTwo(page);
   await answer(page, 'Not now');
-  await page.waitForFunction(async () => (await idbKeys()).includes('recover:kept'));
+  await page.waitForFunction(() => recoverState === 'ready');
   const kept = await storeKeys(page);
   // This run's own work is written, swept and cleared without touching the put-off records.
   await ownWork(page);
@@ -125,7 +134,7 @@ test('Not now keeps the work apart while this run writes and sweeps; Discard at 
   await page.locator('#askModal.show').waitFor();
   assert.match((await askText(page))[1], /2 drawings were open \(photo\.png, Canvas\.zentrel\)/);
   await answer(page, 'Discard');
-  await page.waitForFunction(async () => (await idbKeys()).length === 0);
+  await until(page, async () => (await idbKeys()).length === 0);
   await page.reload();
   await page.waitForTimeout(500);
   assert.equal(await page.isVisible('#askModal.show'), false, 'nothing is offered after Discard');
@@ -142,7 +151,6 @@ test('while the offer is open nothing is written, swept or cleared; records all 
   });
   await collectToasts(page);
   await answer(page, 'Restore');
-  await page.waitForFunction(async () => !(await idbKeys()).includes('recover:kept'));
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => recoverState === 'ready');
   assert.deepEqual(await page.evaluate(() => [tabs.length, toasts]), [1, []]);
 });

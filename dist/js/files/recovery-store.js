@@ -14,11 +14,12 @@ function idbOpen() {
 }
 
 // Runs one request in its own transaction; answers the request's result once the transaction is done.
+// A write completes only once it is on the disk, so work reported kept survives a power cut too.
 async function idbRun(mode, makeRequest) {
   const db = await idbOpen();
   try {
     return await new Promise((resolve, reject) => {
-      const tx = db.transaction(IDB_STORE, mode);
+      const tx = db.transaction(IDB_STORE, mode, mode === 'readwrite' ? { durability: 'strict' } : undefined);
       const req = makeRequest(tx.objectStore(IDB_STORE));
       tx.oncomplete = () => resolve(req.result);
       tx.onerror = () => reject(tx.error);

@@ -145,6 +145,9 @@ function recoverStart() {
   autoSaveStart();
   renderRecent();
   if (recoverTimer) return;
+  // Storage the browser may clear under disk pressure would take the net with it; not offered on
+  // every platform.
+  navigator.storage?.persist?.().catch((err) => console.warn('persistent storage was refused', err));
   recoverTimer = setInterval(() => {
     recoverWrite().catch((err) => console.warn('recovery check failed', err));
   }, RECOVER_EVERY);
