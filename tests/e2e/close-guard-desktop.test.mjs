@@ -91,8 +91,15 @@ async function start(options) {
     stdio: 'ignore',
   });
   const exited = new Promise((resolve) => program.on('exit', (code, signal) => resolve({ code, signal })));
-  const [id] = (await xdotool('search', '--sync', '--onlyvisible', '--name', '^Zentrel Markup$')).toString().trim().split('\n');
-  return { program, exited, id };
+  // A window of the run before may vanish while the search walks the tree (BadWindow): search again.
+  for (let tries = 1; ; tries++) {
+    try {
+      const [id] = (await xdotool('search', '--sync', '--onlyvisible', '--name', '^Zentrel Markup$')).toString().trim().split('\n');
+      return { program, exited, id };
+    } catch (e) {
+      if (tries === 5 || !/BadWindow/.test(e.message)) throw e;
+    }
+  }
 }
 
 // Ends a start that is still running; its window is gone once it returns.
