@@ -35,9 +35,13 @@ function paintGuarded(ctx, a) {
   }
 }
 
-function paintMarks(ctx, marks) {
-  const visible = layerVisibility();
-  for (const a of marks) if (visible(a)) paintGuarded(ctx, a);
+function paintMarks(ctx, marks, visible = layerVisibility()) {
+  const surface = stateSurface(ctx);
+  try {
+    for (const a of marks) if (visible(a)) paintGuarded(surface, a);
+  } finally {
+    surface.end();
+  }
 }
 
 function clearToDocUnits(ctx, canvas, rs) {
