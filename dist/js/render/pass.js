@@ -50,10 +50,12 @@ function clearToDocUnits(ctx, canvas, rs) {
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
-// A pass over the marks starts with no hatch clamped and no text widths kept from the last one.
+// A pass over the marks starts with no hatch clamped and no text widths or layouts kept from the
+// last one.
 function startMarksPass() {
   hatchClamped = false;
   screenWidths.clear();
+  screenLayouts.clear();
 }
 
 // The repaint after any change: only the area where the marks or the looks over them changed
