@@ -58,10 +58,31 @@ function startMarksPass() {
   screenLayouts.clear();
 }
 
+// While a document opens, its steps ask for repaints before its markup, layers and pictures are
+// all in place: they are held and made once when it is open.
+let repaintsHeld = 0;
+let repaintOwed = false;
+
+async function withRepaintsHeld(fn) {
+  repaintsHeld++;
+  try {
+    return await fn();
+  } finally {
+    if (--repaintsHeld === 0 && repaintOwed) {
+      repaintOwed = false;
+      repaintAll();
+    }
+  }
+}
+
 // The repaint after any change: only the area where the marks or the looks over them changed
 // when that can be bounded, else the whole canvas.
 function drawAnnotations() {
   if (!annoCtx) return;
+  if (repaintsHeld) {
+    repaintOwed = true;
+    return;
+  }
   dropKeptMarks();
   if (!repaintChangedArea()) repaintAll();
 }
@@ -69,6 +90,10 @@ function drawAnnotations() {
 // Clears and repaints the whole markup canvas, as after a zoom, a page turn or a layer switch.
 function repaintAll() {
   if (!annoCtx) return;
+  if (repaintsHeld) {
+    repaintOwed = true;
+    return;
+  }
   dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
   startMarksPass();

@@ -232,15 +232,17 @@ function ensureGrid() {
 
 // Boxes are found a slice at a time while the page is idle after a full repaint, so the first
 // edit after opening a busy sheet finds them ready instead of finding them all at once.
+// The first slice waits until the repaint has reached the screen.
 const BOX_SLICE_MS = 4;
+const BOX_FILL_DELAY_MS = 100;
 let boxFillTimer = 0;
 
-function fillGridLater() {
-  if (!boxFillTimer) boxFillTimer = setTimeout(fillGridSlice, 0);
+function fillGridLater(delay = BOX_FILL_DELAY_MS) {
+  if (!boxFillTimer) boxFillTimer = setTimeout(fillGridSlice, delay);
 }
 
 function fillGridSlice() {
   boxFillTimer = 0;
   if (!shown || !annoCanvas || !sameInputs(shown.inputs, paintInputs())) return;
-  if (!fillGrid(performance.now() + BOX_SLICE_MS)) fillGridLater();
+  if (!fillGrid(performance.now() + BOX_SLICE_MS)) fillGridLater(0);
 }
