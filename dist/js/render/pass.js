@@ -59,41 +59,45 @@ function startMarksPass() {
 }
 
 // While a document opens, its steps ask for repaints before its markup, layers and pictures are
-// all in place: they are held and made once when it is open.
+// all in place: once it has replaced the document that was live, they are held and made once when
+// it is open. The document it replaces repaints as usual while the new one loads.
 let repaintsHeld = 0;
+let repaintsHeldFrom = null;
 let repaintOwed = false;
 
 async function withRepaintsHeld(fn) {
-  repaintsHeld++;
+  if (!repaintsHeld++) repaintsHeldFrom = state.doc;
   try {
     return await fn();
   } finally {
-    if (--repaintsHeld === 0 && repaintOwed) {
-      repaintOwed = false;
-      repaintAll();
+    if (--repaintsHeld === 0) {
+      repaintsHeldFrom = null;
+      if (repaintOwed) {
+        repaintOwed = false;
+        repaintAll();
+      }
     }
   }
+}
+
+// True when this repaint is held (and owed).
+function repaintHeld() {
+  if (!repaintsHeld || state.doc === repaintsHeldFrom) return false;
+  repaintOwed = true;
+  return true;
 }
 
 // The repaint after any change: only the area where the marks or the looks over them changed
 // when that can be bounded, else the whole canvas.
 function drawAnnotations() {
-  if (!annoCtx) return;
-  if (repaintsHeld) {
-    repaintOwed = true;
-    return;
-  }
+  if (!annoCtx || repaintHeld()) return;
   dropKeptMarks();
   if (!repaintChangedArea()) repaintAll();
 }
 
 // Clears and repaints the whole markup canvas, as after a zoom, a page turn or a layer switch.
 function repaintAll() {
-  if (!annoCtx) return;
-  if (repaintsHeld) {
-    repaintOwed = true;
-    return;
-  }
+  if (!annoCtx || repaintHeld()) return;
   dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
   startMarksPass();
