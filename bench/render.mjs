@@ -4,7 +4,8 @@
 //  - full repaint: the repaintAll call (zoom, paging); "rasterised" adds a pixel read-back, which
 //    waits for the canvas to draw;
 //  - repaint after an edit of one mark, and after an undo of it, rasterised (target: one 60 Hz
-//    frame at 10 000 marks); the first edit after opening also finds every mark's box;
+//    frame at 10 000 marks); the first edit straight after opening also finds the marks' boxes
+//    that the idle page has not found yet;
 //  - one plain line a mark: the browser alone stroking one short line per mark, the least any
 //    full repaint can cost;
 //  - pointer moves, rasterised: a mark drawn over the unchanged marks, and one mark dragged;
@@ -17,7 +18,7 @@ const COUNTS = [1000, 5000, 10000];
 const RUNS = 15;
 
 // Runs in the page: seeded marks of every kind, then timed repaints.
-function measure({ counts, runs }) {
+async function measure({ counts, runs }) {
   let seed = 12345;
   const rnd = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
   const W = 4000, H = 3000;
@@ -85,6 +86,15 @@ function measure({ counts, runs }) {
     }
     row.edit = median(edits);
     row.undo = median(undos);
+    // The first edit after opening once the page has been idle a moment, as a user's is.
+    shown = null;
+    repaintAll();
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    snapshot();
+    translateAnn(state.pages[1][n >> 1], 9, 4);
+    row.idleEdit = rastered(drawAnnotations);
+    snapApply(state.undoStack.pop());
+    drawAnnotations();
     const current = state.pages[1]; // rebuilt by the undo
     // Pointer moves, rasterised: a rectangle drawn over the marks, then the middle mark dragged.
     const moveTimes = (step) => {
@@ -155,7 +165,7 @@ try {
         + `(rasterised ${(r.rastered / r.lines).toFixed(1)} × that; target 8 ×); pointer move `
         + `drawing ${r.drawing.toFixed(2)} ms${verdict(r.drawing)}, dragging ${r.dragging.toFixed(2)} ms${verdict(r.dragging)}${hit}`);
       console.log(`      repaint after a one-mark edit ${r.edit.toFixed(2)} ms${frame(r.edit)}, after its undo ${r.undo.toFixed(2)} ms${frame(r.undo)}; `
-        + `first edit after opening ${r.firstEdit.toFixed(1)} ms`);
+        + `first edit after opening ${r.firstEdit.toFixed(1)} ms, once the page was idle a moment ${r.idleEdit.toFixed(1)} ms`);
     }
     await context.close();
   }

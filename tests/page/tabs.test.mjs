@@ -212,3 +212,42 @@ test('switches asked for in quick succession each finish before the next capture
     tabs: [['a.png', 'a.png'], ['b.png', 'b.png'], ['c.png', 'c.png'], ['Empty', null]], active: 0, live: 'a.png',
   });
 });
+
+// A switch paints the markup once, after the tab's layers and pictures are back; a picture is not
+// decoded again, and a page bitmap painted over for the next document of its size shows none of
+// the last one.
+test('a switch repaints once with the tab as it was, keeps pictures decoded and leaves nothing of the other page', async () => {
+  const page = await s.open();
+  await load(page, 'red.png', 'image/png', makePng('300x200', [], 'red'));
+  await addMark(page, 'r1');
+  await load(page, 'clear.png', 'image/png', makePng('300x200', ['-fill', 'blue', '-draw', 'rectangle 0,0 20,20'], 'none'));
+  const r = await page.evaluate(async () => {
+    state.layers.push({ name: 'Hidden', visible: false });
+    pageAnns().push({ id: 'h1', type: 'rect', x1: 100, y1: 100, x2: 200, y2: 150, color: '#000000', stroke: 6, layer: 'Hidden' });
+    pageAnns().push({ id: 'v1', type: 'ellipse', x1: 40, y1: 60, x2: 140, y2: 120, color: '#1e88e5', stroke: 4, layer: 'Markup' });
+    const clearImg = state.doc.img;
+    const paint = paintMarks;
+    let full = 0;
+    window.paintMarks = (ctx, ...rest) => { if (ctx === annoCtx) full++; paint(ctx, ...rest); };
+    const repaintsOf = async (i) => { full = 0; await switchTab(i); return full; };
+    const repaints = [await repaintsOf(0), await repaintsOf(1)];
+    const shown = annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    repaintAll();
+    const fresh = annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    let differing = 0;
+    for (let i = 0; i < shown.length; i++) if (shown[i] !== fresh[i]) differing++;
+    const rs = renderScale();
+    const paper = Array.from(docCtx.getImageData(Math.round(250 * rs), Math.round(180 * rs), 1, 1).data);
+    const kept = decodedPictures.size;
+    const sameImage = state.doc.img === clearImg;
+    tabs[0].dirty = false; // closes without asking
+    await closeTab(0);
+    return { repaints, differing, paper, kept, sameImage, keptAfterClose: decodedPictures.size };
+  });
+  assert.deepEqual(r.repaints, [1, 1]);
+  assert.equal(r.differing, 0, 'the one repaint shows the tab as a full repaint does');
+  assert.deepEqual(r.paper, [255, 255, 255, 255], 'where the picture is clear the paper is white, not the red page before');
+  assert.equal(r.kept, 2);
+  assert.ok(r.sameImage, 'the picture came back without decoding it again');
+  assert.equal(r.keptAfterClose, 1, 'a closed tab keeps no picture');
+});

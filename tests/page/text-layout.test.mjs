@@ -85,3 +85,34 @@ test('bullets take a hanging indent; leading spaces count only without wrapping;
     [['•  ', 0, 0], ['one', 30, 0], ['two', 70, 0], ['three', 30, 25]]);
   assert.deepEqual([empty.w, empty.h], [0, 37.5]);
 });
+
+// Screen layouts are kept by what the layout reads from the mark: marks that differ in one such
+// field, laid out one after another, must each get their own, as a fresh layout gives them.
+test('kept screen layouts are never served to a mark that lays out differently', async () => {
+  const page = await session.open();
+  const stale = await page.evaluate(() => {
+    const base = { type: 'text', size: 30, w: 200, text: 'Check the fixing at this junction' };
+    const frac = (extra) => [[{ t: 'x ' }, { i: false, ...extra }]];
+    const variants = [
+      base, { ...base, text: 'Check the fixing' }, { ...base, size: 31 }, { ...base, size: '30' }, { ...base, size: undefined },
+      { ...base, size: NaN }, { ...base, w: 400 }, { ...base, w: undefined }, { ...base, bold: true }, { ...base, italic: true },
+      { ...base, underline: true }, { ...base, type: 'pin', comment: 'Other words' }, { ...base, type: 'pin' },
+      { ...base, rich: [[{ t: 'Check the', b: true }, { t: ' fixing', c: '#ff0000' }]] },
+      { ...base, rich: frac({ fn: 3, fd: 4 }) }, { ...base, rich: frac({ fn: undefined, fd: 4 }) }, { ...base, rich: frac({ fd: 4 }) },
+      { ...base, rich: frac({ fn: null, fd: 4 }) }, { ...base, text: '\0u' }, { ...base, text: undefined },
+      { ...base, rich: [[{ t: 'a' }, { t: undefined }]] }, { ...base, rich: [[{ t: 'a' }, { t: '\0u' }]] },
+    ];
+    const fresh = document.createElement('canvas').getContext('2d');
+    const widthsLike = (ctx, a) => JSON.stringify(layoutText(ctx, a));
+    startMarksPass();
+    const out = [];
+    for (let round = 0; round < 2; round++) {
+      variants.forEach((a, i) => {
+        // The same widths as the screen's: measured on a context of the same fonts, not kept.
+        if (widthsLike(annoCtx, a) !== widthsLike(fresh, a)) out.push(i);
+      });
+    }
+    return out;
+  });
+  assert.deepEqual(stale, []);
+});

@@ -18,6 +18,15 @@ async function readProjectFile(file) {
 // document as it was and no paper growth pending.
 async function openProject(proj, silent) {
   const p = restoredProject(proj);
+  await withRepaintsHeld(() => openProjectDocument(p));
+  if (silent) return;
+  const left = p.droppedMarks;
+  toast('Project restored — annotations are editable'
+    + (left ? ` (${left} damaged mark${left === 1 ? '' : 's'} could not be read)` : ''));
+}
+
+// The document with its markup, pictures and layers, painted once.
+async function openProjectDocument(p) {
   pendingSheetGrow = p.sheetGrow;
   try {
     if (p.kind === 'pdf') await openPdf(p.name, p.data, p.pages, p.rotation);
@@ -38,10 +47,6 @@ async function openProject(proj, silent) {
     renderLayers();
   }
   drawAnnotations();
-  if (silent) return;
-  const left = p.droppedMarks;
-  toast('Project restored — annotations are editable'
-    + (left ? ` (${left} damaged mark${left === 1 ? '' : 's'} could not be read)` : ''));
 }
 
 // Pasting a picture the project already holds reuses its asset.

@@ -1,6 +1,7 @@
 // Document tabs. Only the active tab's document is live in `state`; every other tab holds its
 // document as a record in the project file's shape, re-opened through the project loader when the
-// tab comes back. A tab at rest keeps no rendered bitmap and no decoded PDF.
+// tab comes back. A tab at rest keeps no rendered bitmap and no decoded PDF; a picture's decoded
+// image is kept, so coming back to it does not decode it again.
 
 const EMPTY_TITLE = 'Empty';
 
@@ -57,6 +58,15 @@ function captureTab() {
   };
   tab.dirty = state.dirty;
   tab.title = doc.name;
+  keepTabPictures();
+}
+
+// Keeps the live picture's decoded image, and only those of documents in the tabs.
+function keepTabPictures() {
+  const doc = state.doc;
+  if (doc && doc.kind === 'image' && doc.img && doc.b64) decodedPictures.set(doc.b64, { mime: doc.mime, img: doc.img });
+  const wanted = new Set(tabs.map((t) => (t.data && t.data.kind === 'image' ? t.data.data : null)));
+  for (const b64 of decodedPictures.keys()) if (!wanted.has(b64)) decodedPictures.delete(b64);
 }
 
 const EMPTY_STATE_BUTTONS = [
@@ -216,6 +226,7 @@ async function closeTab(i) {
   if (at < 0) return;
   const wasLive = at === activeTab;
   tabs.splice(at, 1);
+  keepTabPictures();
   if (!tabs.length) {
     activeTab = -1;
     showEmptyState();

@@ -118,7 +118,7 @@ function repaintArea({ r, reaching, span }) {
   const rs = renderScale();
   const ctx = areaContext(span.x1 - span.x0, span.y1 - span.y0);
   ctx.setTransform(rs, 0, 0, rs, -span.x0, -span.y0);
-  for (const e of reaching) paintGuarded(ctx, e.mark);
+  paintMarks(ctx, reaching.map((e) => e.mark), () => true);
   paintLooks(ctx);
   const w = r.x1 - r.x0, h = r.y1 - r.y0;
   annoCtx.setTransform(1, 0, 0, 1, 0, 0);

@@ -35,9 +35,13 @@ function paintGuarded(ctx, a) {
   }
 }
 
-function paintMarks(ctx, marks) {
-  const visible = layerVisibility();
-  for (const a of marks) if (visible(a)) paintGuarded(ctx, a);
+function paintMarks(ctx, marks, visible = layerVisibility()) {
+  const surface = stateSurface(ctx);
+  try {
+    for (const a of marks) if (visible(a)) paintGuarded(surface, a);
+  } finally {
+    surface.end();
+  }
 }
 
 function clearToDocUnits(ctx, canvas, rs) {
@@ -46,23 +50,54 @@ function clearToDocUnits(ctx, canvas, rs) {
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
-// A pass over the marks starts with no hatch clamped and no text widths kept from the last one.
+// A pass over the marks starts with no hatch clamped and no text widths or layouts kept from the
+// last one.
 function startMarksPass() {
   hatchClamped = false;
   screenWidths.clear();
+  screenLayouts.clear();
+}
+
+// While a document opens, its steps ask for repaints before its markup, layers and pictures are
+// all in place: once it has replaced the document that was live, they are held and made once when
+// it is open. The document it replaces repaints as usual while the new one loads.
+let repaintsHeld = 0;
+let repaintsHeldFrom = null;
+let repaintOwed = false;
+
+async function withRepaintsHeld(fn) {
+  if (!repaintsHeld++) repaintsHeldFrom = state.doc;
+  try {
+    return await fn();
+  } finally {
+    if (--repaintsHeld === 0) {
+      repaintsHeldFrom = null;
+      if (repaintOwed) {
+        repaintOwed = false;
+        repaintAll();
+      }
+    }
+  }
+}
+
+// True when this repaint is held (and owed).
+function repaintHeld() {
+  if (!repaintsHeld || state.doc === repaintsHeldFrom) return false;
+  repaintOwed = true;
+  return true;
 }
 
 // The repaint after any change: only the area where the marks or the looks over them changed
 // when that can be bounded, else the whole canvas.
 function drawAnnotations() {
-  if (!annoCtx) return;
+  if (!annoCtx || repaintHeld()) return;
   dropKeptMarks();
   if (!repaintChangedArea()) repaintAll();
 }
 
 // Clears and repaints the whole markup canvas, as after a zoom, a page turn or a layer switch.
 function repaintAll() {
-  if (!annoCtx) return;
+  if (!annoCtx || repaintHeld()) return;
   dropKeptMarks();
   clearToDocUnits(annoCtx, annoCanvas, renderScale());
   startMarksPass();

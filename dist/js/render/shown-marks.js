@@ -186,6 +186,7 @@ function recordShown() {
   }
   shown.inputs = inputs;
   matchShown(pageAnns());
+  fillGridLater();
 }
 
 // The record of mark a of the page, if it was painted.
@@ -208,15 +209,40 @@ function recordLooks(box) {
   if (shown) shown.looks = box;
 }
 
-// Every entry has its box and sits in the grid.
-function ensureGrid() {
+// Puts entries into the grid, finding their boxes, until every one is in (true) or the clock
+// passes `until` (false).
+function fillGrid(until) {
   if (!shown.grid) {
     shown.grid = makeBoxGrid();
     for (const e of shown.entries) e.cells = null;
   }
   for (const e of shown.entries) {
-    if (e.cells) continue;
+    if (e.cells || e.box === null) continue;
+    if (performance.now() > until) return false;
     entryBox(e);
     gridAdd(shown.grid, e);
   }
+  return true;
+}
+
+// Every entry has its box and sits in the grid.
+function ensureGrid() {
+  fillGrid(Infinity);
+}
+
+// Boxes are found a slice at a time while the page is idle after a full repaint, so the first
+// edit after opening a busy sheet finds them ready instead of finding them all at once.
+// The first slice waits until the repaint has reached the screen.
+const BOX_SLICE_MS = 4;
+const BOX_FILL_DELAY_MS = 100;
+let boxFillTimer = 0;
+
+function fillGridLater(delay = BOX_FILL_DELAY_MS) {
+  if (!boxFillTimer) boxFillTimer = setTimeout(fillGridSlice, delay);
+}
+
+function fillGridSlice() {
+  boxFillTimer = 0;
+  if (!shown || !annoCanvas || !sameInputs(shown.inputs, paintInputs())) return;
+  if (!fillGrid(performance.now() + BOX_SLICE_MS)) fillGridLater(0);
 }

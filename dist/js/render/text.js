@@ -129,8 +129,41 @@ function placeAtom(out, atom, x, y, size) {
 // A wrap width counts only when it exceeds two text heights; 0 means lines never wrap.
 const wrapWidthOf = (a, size) => (a.w > 2 * size ? a.w : 0);
 
+// Layouts on the screen's contexts, kept as long as its widths are, by everything a layout reads
+// from its mark. They are shared: their readers never change them.
+const screenLayouts = new Map();
+const SCREEN_LAYOUTS_MAX = 20000;
+
+// Tells apart every value a layout reads differently: undefined, non-finite numbers and text.
+const layoutKeyPart = (k, v) => (v === undefined ? '\0u' : typeof v === 'number' && !Number.isFinite(v) ? '\0' + v
+  : typeof v === 'string' && v[0] === '\0' ? '\0' + v : v);
+
+const plainNumber = (v) => v === undefined || (typeof v === 'number' && Number.isFinite(v));
+
+// Plain text with plain numbers, the common case, is keyed without JSON (whose keys start "[").
+function layoutKey(a) {
+  const pin = a.type === 'pin';
+  const text = pin ? a.comment : a.text;
+  if (a.rich == null && typeof text === 'string' && plainNumber(a.size) && plainNumber(a.w)) {
+    return (pin ? 'p' : 'n') + (a.bold ? 1 : 0) + (a.italic ? 1 : 0) + (a.underline ? 1 : 0) + a.size + ' ' + a.w + '|' + text;
+  }
+  return JSON.stringify([a.size, a.w, pin, a.rich, text, a.bold, a.italic, a.underline], layoutKeyPart);
+}
+
 // Lays out mark a's rich or plain text; ctx is used only to measure.
 function layoutText(ctx, a) {
+  if (!isScreenContext(ctx)) return layoutAfresh(ctx, a);
+  const key = layoutKey(a);
+  let out = screenLayouts.get(key);
+  if (!out) {
+    out = layoutAfresh(ctx, a);
+    if (screenLayouts.size >= SCREEN_LAYOUTS_MAX) screenLayouts.clear();
+    screenLayouts.set(key, out);
+  }
+  return out;
+}
+
+function layoutAfresh(ctx, a) {
   const size = Number(a.size) || SIZE_DEFAULT.text;
   const lh = LINE_STEP * size;
   const wrap = wrapWidthOf(a, size);

@@ -38,7 +38,13 @@ async function loadFileObj(file) {
   }
 }
 
+// Pictures of the documents open in tabs, decoded once: source text → {mime, img}. The tabs keep
+// the list to their own pictures.
+const decodedPictures = new Map();
+
 function decodePicture(mime, b64) {
+  const kept = decodedPictures.get(b64);
+  if (kept && kept.mime === mime) return Promise.resolve(kept.img);
   return new Promise((resolve, reject) => {
     const img = new Image();
     img.onload = () => resolve(img);
@@ -76,6 +82,7 @@ async function openPdf(name, b64, pages, rotation) {
 // Replaces the open document; a PDF it leaves is closed, which ends its worker.
 function setDocument(doc) {
   if (state.doc && state.doc.pdf) closePdf(state.doc.pdf);
+  if (state.doc && state.doc._pageBitmap) sparePageBitmap = state.doc._pageBitmap;
   state.doc = doc;
 }
 
@@ -126,7 +133,6 @@ function startDocument(pages, w, h) {
   state._needFit = true;
   setShown('pageNav', state.doc.numPages > 1);
   updateUndoButtons();
-  zoomFit();
 }
 
 // Markup sized in plain pixels would be specks on a large photograph, so the defaults follow the

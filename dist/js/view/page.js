@@ -73,12 +73,13 @@ function turnedSize(w, h, deg) {
 }
 
 // A picture turned by deg degrees clockwise about its centre on a white bitmap just large enough
-// to hold it. The page bitmap and the exports build on it, so their coordinates agree.
-function rotatedBitmap(src, deg) {
+// to hold it, painted over `onto` when that is a canvas of the size. The page bitmap and the
+// exports build on it, so their coordinates agree.
+function rotatedBitmap(src, deg, onto = null) {
   const sw = src.naturalWidth || src.width;
   const sh = src.naturalHeight || src.height;
   const [w, h] = turnedSize(sw, sh, deg);
-  const bmp = whiteSheet(w, h);
+  const bmp = onto && onto.width === w && onto.height === h ? paperOver(onto) : whiteSheet(w, h);
   const ctx = bmp.getContext('2d');
   ctx.translate(w / 2, h / 2);
   ctx.rotate((deg || 0) * Math.PI / 180);
@@ -86,12 +87,26 @@ function rotatedBitmap(src, deg) {
   return bmp;
 }
 
+// Making a canvas of a page's size costs many times what painting it does: the page bitmap a
+// document leaves (for another page, another turn or another document) is painted over for the
+// next one of its size.
+let sparePageBitmap = null;
+
+function paperOver(canvas) {
+  const ctx = canvas.getContext('2d');
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.fillStyle = '#ffffff';
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
+  return canvas;
+}
+
 // Bakes the rotation into the page bitmap, always from the unturned source, and derives the sheet.
 function rebuildDisplayBitmap() {
   const doc = state.doc;
   const src = doc._srcBitmap;
   if (!src) return;
-  const bmp = rotatedBitmap(src, doc.rotation);
+  const bmp = rotatedBitmap(src, doc.rotation, doc._pageBitmap || sparePageBitmap);
+  sparePageBitmap = null;
   doc._pageBitmap = bmp;
   doc.bmpW = bmp.width;
   doc.bmpH = bmp.height;
