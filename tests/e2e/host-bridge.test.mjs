@@ -139,24 +139,20 @@ test('a PDF opens in the program: the PDF reader loads on demand from its own fi
 });
 
 test('a close request reaches the page as a host event, and the page may refuse it', { timeout: 120000 }, async () => {
+  // The page's own close guard is the listener: with unsaved work it refuses the close and asks.
   const r = await runHost({
     home,
     script: `afterLoad(async () => {
-      let requests = 0;
       const events = [];
       const stopListening = zentrelHost.listen('open-file', (e) => events.push(e));
       stopListening();
-      zentrelHost.window.onCloseRequested((event) => {
-        requests += 1;
-        if (requests === 1) event.preventDefault();
-        else report({ requests, events });
-      });
+      setDirty(true);
       await zentrelHost.window.close();
       await new Promise((r) => setTimeout(r, 500));
-      if (requests === 1) await zentrelHost.window.close();
+      report({ asked: $('askTitle').textContent, events });
     });`,
   });
-  assert.equal(r.value.requests, 2, 'the first request was refused, the second let through');
+  assert.equal(r.value.asked, 'Save before closing?', 'the window stayed open and the page asked');
   assert.deepEqual(r.value.events, []);
   assert.equal(r.exit.code, 0);
 });
