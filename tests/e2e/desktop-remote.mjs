@@ -55,11 +55,16 @@ async function waitFor(check, what, timeout = 30000) {
   }
 }
 
+// The page's listeners look these up by name when an event comes.
+const STANDING_ASIDE = `
+window.addEventListener('load', () => { window.startSnip = () => {}; window.onGrabReady = () => {}; });`;
+
 export class DesktopProgram {
   // `before(program)` runs once the screen exists and before the program starts (to take keys first, say);
   // `script` is more page script (or a function of the program's folder giving it), run after the remote
-  // control's.
-  static async start({ width = 1920, height = 1080, events = [], before, script = '' } = {}) {
+  // control's. `pageSnips` false: the page's own answers to the snip key and to a finished window grab
+  // stand aside, so that the test meets the host's events and takes the grab itself.
+  static async start({ width = 1920, height = 1080, events = [], before, script = '', pageSnips = true } = {}) {
     const p = new DesktopProgram();
     p.dir = mkdtempSync(path.join(tmpdir(), 'zentrel-remote-'));
     p.screen = await startXvfb(width, height);
@@ -67,7 +72,8 @@ export class DesktopProgram {
     p.helpers = [];
     p.calls = 0;
     if (before) await before(p);
-    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events, typeof script === 'function' ? script(p.dir) : script));
+    const extra = (typeof script === 'function' ? script(p.dir) : script) + (pageSnips ? '' : STANDING_ASIDE);
+    writeFileSync(path.join(p.dir, 'script.js'), pageScript(p.dir, events, extra));
     p.program = spawn(path.join(BUILD, 'zentrel_markup'), [], {
       env: {
         ...p.env, HOME: p.dir, XDG_STATE_HOME: path.join(p.dir, 'state'), XDG_DATA_HOME: path.join(p.dir, 'data'),

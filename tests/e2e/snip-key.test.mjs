@@ -11,7 +11,7 @@ const pressed = (p) => p.events().filter((e) => e.name === 'snip-hotkey').length
 
 test('with the key free, Ctrl+Alt+C is in force and every press (not release) reaches the page once', { timeout: 120000 }, async () => {
   // The page writes down each Ctrl+Shift+S it receives (its own Save As key).
-  const p = await DesktopProgram.start({
+  const p = await DesktopProgram.start({ pageSnips: false,
     events: ['snip-hotkey'],
     script: (dir) => `let pageKeys = 0;
       document.addEventListener('keydown', (e) => {
@@ -62,7 +62,7 @@ test('with the key free, Ctrl+Alt+C is in force and every press (not release) re
 });
 
 test('a key held by another program gives way to the first free fallback, and the problem says why', { timeout: 120000 }, async () => {
-  const p = await DesktopProgram.start({
+  const p = await DesktopProgram.start({ pageSnips: false,
     events: ['snip-hotkey'],
     before: (program) => program.fixture(['hold', 'ctrl+alt+c', 'f9'], /held/),
   });

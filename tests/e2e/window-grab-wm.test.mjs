@@ -10,7 +10,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let p;
 
 before(async () => {
-  p = await DesktopProgram.start({
+  p = await DesktopProgram.start({ pageSnips: false,
     events: ['grab-ready', 'grab-failed'],
     before: async (program) => {
       const wm = spawn('openbox', ['--sm-disable'], { env: program.env, stdio: 'ignore' });

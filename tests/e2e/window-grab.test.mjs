@@ -7,7 +7,7 @@ import { DesktopProgram, pngSize as size, pngColourAt } from './desktop-remote.m
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let p;
 
-before(async () => { p = await DesktopProgram.start({ events: ['grab-ready', 'grab-failed'] }); });
+before(async () => { p = await DesktopProgram.start({ pageSnips: false, events: ['grab-ready', 'grab-failed'] }); });
 after(() => p?.stop());
 
 const colourAt = (png, x, y) => pngColourAt(png, x, y, p.env);
