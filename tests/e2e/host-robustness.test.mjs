@@ -12,7 +12,7 @@ test('malformed arguments get error texts and the program keeps answering', { ti
     timeoutMs: 200000,
     script: `afterLoad(async () => {
       const commands = ['read_file', 'path_exists', 'list_dir', 'take_startup_file', 'snip_log_path', 'save_to_path',
-        'save_as', 'pick_file', 'pick_folder', 'open_help', 'set_grab_hotkey', 'grab_key_state', 'grab_problem',
+        'save_as', 'pick_file', 'set_grab_hotkey', 'grab_key_state', 'grab_problem',
         'snip_note', 'no_such_command', '', 'READ_FILE'];
       let seed = 12345;
       const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
@@ -37,9 +37,10 @@ test('malformed arguments get error texts and the program keeps answering', { ti
         for (let i = rnd(4); i > 0; i--) args[keys[rnd(keys.length)]] = junkValue();
         return args;
       };
-      // Commands that open dialogs or windows would wait for a person; their arguments are
-      // always malformed here, so they answer before anything opens.
-      const interactive = new Set(['save_as', 'pick_file', 'pick_folder', 'open_help']);
+      // Commands that open dialogs would wait for a person; their arguments are always malformed
+      // here, so they answer before anything opens. (pick_folder and open_help take no arguments,
+      // so nothing about them can be malformed: they are left out.)
+      const interactive = new Set(['save_as', 'pick_file']);
       let calls = 0, errors = 0, answers = 0;
       const bad = [];
       for (let round = 0; round < 100; round++) {
