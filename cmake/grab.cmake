@@ -7,7 +7,8 @@ target_sources(zentrel_markup PRIVATE
 
 # Windows and held keys of "another program" for tests/e2e.
 add_executable(x11_fixture tests/e2e/x11_fixture.cpp)
-target_link_libraries(x11_fixture PRIVATE PkgConfig::CAPTURE_X11)
+pkg_check_modules(FIXTURE_X11 REQUIRED IMPORTED_TARGET xdamage)
+target_link_libraries(x11_fixture PRIVATE PkgConfig::CAPTURE_X11 PkgConfig::FIXTURE_X11)
 
 # The portable part of the window grab lives with the capture code that shotprobe shares.
 target_sources(zentrel_capture PRIVATE

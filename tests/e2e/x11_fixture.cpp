@@ -4,16 +4,20 @@
 //   x11_fixture window TITLE W H KIND [X Y]   shows a window, then prints "window ID"; KIND is "quadrants"
 //                                             (red, green, blue and white quarters), "solid" (grey) or "tool"
 //                                             (quadrants, typed as a utility window)
-//   x11_fixture watch-maps                    prints "map SECONDS NAME" (monotonic clock) as windows map
+//   x11_fixture watch-maps                    prints "map SECONDS NAME" (monotonic clock) as windows map, and
+//                                             "shown SECONDS NAME" once something has painted the whole window
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -92,19 +96,49 @@ bool window(Display* d, const char* title, int width, int height, const std::str
   }
 }
 
+void print_at(const char* what, Display* d, Window w) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char* name = nullptr;
+  XFetchName(d, w, &name);
+  std::printf("%s %ld.%09ld %s\n", what, static_cast<long>(now.tv_sec), now.tv_nsec, name ? name : "");
+  std::fflush(stdout);
+  if (name) XFree(name);
+}
+
+// A window is shown when one drawing covers all of it: a mapped window with no background shows whatever
+// lay below until its owner paints. Damage on the root reports drawing to every window on the screen.
 void watch_maps(Display* d) {
-  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  int damage_event = 0, damage_error = 0;
+  const bool damage = XDamageQueryExtension(d, &damage_event, &damage_error);
+  if (damage) XDamageCreate(d, root, XDamageReportRawRectangles);
+  XSync(d, False);
+  std::map<Window, XRectangle> unpainted;
+  std::printf("watching\n");
+  std::fflush(stdout);
   for (;;) {
     XEvent e;
     XNextEvent(d, &e);
-    if (e.type != MapNotify) continue;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char* name = nullptr;
-    XFetchName(d, e.xmap.window, &name);
-    std::printf("map %ld.%09ld %s\n", static_cast<long>(now.tv_sec), now.tv_nsec, name ? name : "");
-    std::fflush(stdout);
-    if (name) XFree(name);
+    if (damage && e.type == damage_event + XDamageNotify) {
+      const XRectangle& a = reinterpret_cast<XDamageNotifyEvent&>(e).area;
+      for (auto it = unpainted.begin(); it != unpainted.end();) {
+        const XRectangle& w = it->second;
+        const bool covered = a.x <= w.x && a.y <= w.y && a.x + a.width >= w.x + w.width && a.y + a.height >= w.y + w.height;
+        if (covered) print_at("shown", d, it->first);
+        it = covered ? unpainted.erase(it) : std::next(it);
+      }
+    } else if (e.type == MapNotify) {
+      print_at("map", d, e.xmap.window);
+      XWindowAttributes a{};
+      if (damage && XGetWindowAttributes(d, e.xmap.window, &a)) {
+        unpainted[e.xmap.window] = {static_cast<short>(a.x), static_cast<short>(a.y), static_cast<unsigned short>(a.width),
+                                    static_cast<unsigned short>(a.height)};
+      }
+    } else if (e.type == UnmapNotify) {
+      unpainted.erase(e.xunmap.window);
+    }
   }
 }
 
@@ -123,8 +157,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "watch-maps") {
-    std::printf("watching\n");
-    std::fflush(stdout);
     watch_maps(d);
   }
   if (mode == "window" && argc >= 6) {
