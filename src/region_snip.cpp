@@ -9,7 +9,7 @@
 namespace zm {
 namespace {
 
-// Captures the screen and starts the overlay's thread; the snip flag is already set.
+// Freezes the screen and starts the overlay's thread; the snip flag is already set.
 Result<void> open_overlay(const SnipHost& host);
 
 }  // namespace
@@ -31,19 +31,17 @@ Result<void> start_region_snip(const SnipHost& host) {
 namespace {
 
 Result<void> open_overlay(const SnipHost& host) {
-  // No PNG of the whole screen: only the box the user chooses is ever encoded.
-  auto capture = capture_virtual_screen(monitor_rects(), PngWanted::no);
-  if (!capture.ok()) {
+  // Frozen on the server: nothing of the screen travels to us until the user has chosen a box.
+  auto frozen = freeze_virtual_screen(monitor_rects());
+  if (!frozen.ok()) {
     SNIP_OPEN.store(false);
-    return Result<void>::failure(capture.error());
+    return Result<void>::failure(frozen.error());
   }
-  ScreenPicture& picture = capture.value();
-  host.log("  rs  | overlay: desktop " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-           " at (" + std::to_string(picture.left) + "," + std::to_string(picture.top) + ")");
+  FrozenScreen& screen = frozen.value();
+  host.log("  rs  | overlay: desktop " + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+           " at (" + std::to_string(screen.left) + "," + std::to_string(screen.top) + ")");
   try {
-    std::thread(run_snip_overlay, host, std::move(picture.rgb), picture.left, picture.top, picture.width,
-                picture.height)
-        .detach();
+    std::thread(run_snip_overlay, host, std::move(screen)).detach();
   } catch (const std::system_error&) {
     SNIP_OPEN.store(false);
     return Result<void>::failure("The snip window could not be opened. Try again.");

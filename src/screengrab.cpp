@@ -23,26 +23,53 @@ constexpr const char* kNoBuffer = "The display would not provide an image buffer
 constexpr const char* kEmptyBuffer = "The display returned an empty image buffer.";
 constexpr const char* kNotCopied = "The screen could not be copied.";
 
-PixelLayout layout_of(const XImage* image) {
-  return {static_cast<uint32_t>(image->red_mask), static_cast<uint32_t>(image->green_mask),
-          static_cast<uint32_t>(image->blue_mask), image->byte_order == MSBFirst};
+// The channels come from the visual: an image read from a pixmap carries no masks of its own.
+PixelLayout layout_of(const Visual* visual, int byte_order = LSBFirst) {
+  return {static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
+          static_cast<uint32_t>(visual->blue_mask), byte_order == MSBFirst};
 }
 
-// Copies the root window into the shared image; XGetImage where shared memory is refused (a remote display).
-XImage* copy_screen(X11Display& x, int32_t width, int32_t height, std::optional<DibSection>& shared) {
+struct ImageDeleter {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+// The area of a drawable of the screen's default visual as packed RGB: through a shared image, or XGetImage where shared memory is refused
+// (a remote display).
+Result<std::vector<uint8_t>> read_rgb(X11Display& x, Drawable from, int32_t left, int32_t top, int32_t width,
+                                      int32_t height) {
+  std::optional<DibSection> shared;
+  std::unique_ptr<XImage, ImageDeleter> own;
+  XImage* image = nullptr;
   if (XShmQueryExtension(x.get())) {
-    auto dib = make_dib_section(x.get(), width, height);
-    if (dib.ok()) {
+    if (auto dib = make_dib_section(x.get(), width, height); dib.ok()) {
       shared.emplace(std::move(dib.value()));
-      if (XShmGetImage(x.get(), x.root(), shared->image(), 0, 0, AllPlanes) && x.take_error() == 0) {
-        return shared->image();
+      if (XShmGetImage(x.get(), from, shared->image(), left, top, AllPlanes) && x.take_error() == 0) {
+        image = shared->image();
+      } else {
+        shared.reset();
       }
-      shared.reset();
     }
   }
-  XImage* image = XGetImage(x.get(), x.root(), 0, 0, width, height, AllPlanes, ZPixmap);
-  x.take_error();
-  return image;
+  if (!image) {
+    own.reset(XGetImage(x.get(), from, left, top, width, height, AllPlanes, ZPixmap));
+    x.take_error();
+    image = own.get();
+  }
+  if (!image || image->bits_per_pixel != 32) return Result<std::vector<uint8_t>>::failure(kNotCopied);
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  screen_pixels_to_rgb(reinterpret_cast<const uint8_t*>(image->data), image->bytes_per_line, width, height,
+                       layout_of(DefaultVisual(x.get(), DefaultScreen(x.get())), image->byte_order), rgb.data());
+  return rgb;
+}
+
+int bits_per_pixel(Display* display, int depth) {
+  int count = 0, bits = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  }
+  if (formats) XFree(formats);
+  return bits;
 }
 
 }  // namespace
@@ -129,25 +156,13 @@ Result<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& mon
   picture.left = root.x;
   picture.top = root.y;
 
-  std::optional<DibSection> shared;
-  XImage* image = copy_screen(x, picture.width, picture.height, shared);
-  if (!image) return Answer::failure(kNotCopied);
-  const bool own_image = !shared;
-  const bool readable = image->bits_per_pixel == 32;
   try {
-    if (readable) {
-      picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-      screen_pixels_to_rgb(reinterpret_cast<const uint8_t*>(image->data), image->bytes_per_line, picture.width,
-                           picture.height, layout_of(image), picture.rgb.data());
-    }
+    auto rgb = read_rgb(x, x.root(), 0, 0, picture.width, picture.height);
+    if (!rgb.ok()) return Answer::failure(rgb.error());
+    picture.rgb = std::move(rgb.value());
   } catch (const std::bad_alloc&) {
-    if (own_image) XDestroyImage(image);
     return Answer::failure("The screen picture could not be prepared: not enough memory");
   }
-  if (own_image) XDestroyImage(image);
-  shared.reset();
-  if (!readable) return Answer::failure(kNotCopied);
-
   paint_uncovered_areas(picture.rgb, picture.width, picture.height, picture.left, picture.top, monitors);
   if (png == PngWanted::yes) {
     auto encoded = encode_png(picture.rgb, picture.width, picture.height);
@@ -155,6 +170,63 @@ Result<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& mon
     picture.png = std::move(encoded.value());
   }
   return picture;
+}
+
+FrozenScreen::FrozenScreen(FrozenScreen&& other) noexcept
+    : x(std::move(other.x)), pixmap(std::exchange(other.pixmap, 0)), left(other.left), top(other.top),
+      width(other.width), height(other.height), monitors(std::move(other.monitors)) {}
+
+FrozenScreen::~FrozenScreen() {
+  if (x && pixmap) XFreePixmap(x->get(), pixmap);
+}
+
+Result<FrozenScreen> freeze_virtual_screen(const std::vector<MonitorRect>& monitors) {
+  using Answer = Result<FrozenScreen>;
+  FrozenScreen frozen;
+  frozen.x = std::make_unique<X11Display>();
+  if (!frozen.x->ok()) return Answer::failure(kNoSurface);
+  Display* d = frozen.x->get();
+  XWindowAttributes root{};
+  if (!XGetWindowAttributes(d, frozen.x->root(), &root) || root.width <= 0 || root.height <= 0) {
+    return Answer::failure("The screen size could not be read.");
+  }
+  // The box is read back as 32-bit pixels later: refuse now rather than after the user chose it.
+  if (bits_per_pixel(d, root.depth) != 32) return Answer::failure(kNotCopied);
+  frozen.left = root.x;
+  frozen.top = root.y;
+  frozen.width = root.width;
+  frozen.height = root.height;
+  frozen.monitors = monitors;
+  frozen.pixmap = XCreatePixmap(d, frozen.x->root(), root.width, root.height, root.depth);
+  XGCValues values{};
+  values.subwindow_mode = IncludeInferiors;  // the windows on the screen, not just the root's own background
+  GC gc = XCreateGC(d, frozen.pixmap, GCSubwindowMode, &values);
+  XCopyArea(d, frozen.x->root(), frozen.pixmap, gc, 0, 0, root.width, root.height, 0, 0);
+  std::vector<XRectangle> uncovered;
+  for (const PixelRect& r : uncovered_rects(root.width, root.height, root.x, root.y, monitors)) {
+    uncovered.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.width),
+                         static_cast<unsigned short>(r.height)});
+  }
+  if (!uncovered.empty()) {
+    const uint8_t grey[3] = {kUncoveredGrey, kUncoveredGrey, kUncoveredGrey};
+    uint32_t pixel = 0;
+    rgb_to_screen_pixels(grey, 1, 1, layout_of(root.visual), reinterpret_cast<uint8_t*>(&pixel));
+    XSetForeground(d, gc, pixel);
+    XFillRectangles(d, frozen.pixmap, gc, uncovered.data(), static_cast<int>(uncovered.size()));
+  }
+  XFreeGC(d, gc);
+  if (frozen.x->take_error() != 0) return Answer::failure(kNotCopied);
+  return frozen;
+}
+
+Result<std::vector<uint8_t>> read_frozen_box(FrozenScreen& frozen, const PictureBox& box) {
+  auto rgb = read_rgb(*frozen.x, frozen.pixmap, box.left, box.top, box.width(), box.height());
+  // The pixmap is masked already; masking the pixels again keeps the grey exact whatever the server's format.
+  if (rgb.ok()) {
+    paint_uncovered_areas(rgb.value(), box.width(), box.height(), frozen.left + box.left, frozen.top + box.top,
+                          frozen.monitors);
+  }
+  return rgb;
 }
 
 Result<void> put_picture_on_clipboard(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,

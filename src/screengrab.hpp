@@ -15,6 +15,7 @@
 #include "core/capture_picture.hpp"
 #include "core/monitor_log.hpp"
 #include "core/result.hpp"
+#include "platform/x11/display.hpp"
 
 namespace zm {
 
@@ -53,6 +54,29 @@ enum class PngWanted { no, yes };
 // The whole virtual screen; pixels inside none of `monitors` are painted dark grey (an empty list masks
 // nothing). The PNG of the whole picture is made only when asked for: the snip never uses it.
 Result<ScreenPicture> capture_virtual_screen(const std::vector<MonitorRect>& monitors, PngWanted png);
+
+// The virtual screen frozen on the X server: a pixmap holding a copy of the root window, with the parts no
+// monitor shows filled dark grey. It owns the connection it was made on, which the snip overlay goes on to
+// use: the overlay draws from the pixmap, and only the chosen box ever travels to the program.
+struct FrozenScreen {
+  FrozenScreen() = default;
+  FrozenScreen(FrozenScreen&& other) noexcept;
+  FrozenScreen& operator=(FrozenScreen&&) = delete;
+  ~FrozenScreen();
+
+  std::unique_ptr<X11Display> x;
+  Pixmap pixmap = 0;
+  int32_t left = 0, top = 0, width = 0, height = 0;  // the root window's place on the virtual screen
+  std::vector<MonitorRect> monitors;
+};
+
+// Copies the whole virtual screen into a pixmap on the server, masked by `monitors` as
+// capture_virtual_screen masks its picture.
+Result<FrozenScreen> freeze_virtual_screen(const std::vector<MonitorRect>& monitors);
+
+// The box (picture coordinates, inside the frozen screen) as packed RGB, exactly as capture_virtual_screen
+// would have given those pixels.
+Result<std::vector<uint8_t>> read_frozen_box(FrozenScreen& frozen, const PictureBox& box);
 
 // Puts the picture on the clipboard as image/png and image/bmp; the program keeps offering it until another
 // program takes the clipboard.

@@ -7,7 +7,6 @@
 #include <poll.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <thread>
@@ -30,15 +29,13 @@ namespace {
 
 constexpr const char* kNoMemory = "There was not enough memory to copy that area.";
 
-void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
-              int32_t picture_height, const PictureBox& box);
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& crop, const PictureBox& box);
+void report_failure(const SnipHost& host, const std::string& text);
 
 constexpr long kEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          FocusChangeMask | StructureNotifyMask;
 // How long the server may take to show the overlay.
 constexpr auto kMapTimeout = std::chrono::seconds(5);
-// Rows uploaded at a time, so that the 32-bit copy of a large screen never exists whole.
-constexpr int32_t kUploadRows = 128;
 
 std::string x_error_text(Display* display, int code) {
   char text[160] = {};
@@ -48,9 +45,8 @@ std::string x_error_text(Display* display, int code) {
 
 class Overlay {
  public:
-  Overlay(const SnipHost& host, std::vector<uint8_t> picture, int32_t left, int32_t top, int32_t width,
-          int32_t height)
-      : host_(host), picture_(std::move(picture)), left_(left), top_(top), width_(width), height_(height) {}
+  Overlay(const SnipHost& host, FrozenScreen frozen)
+      : host_(host), frozen_(std::move(frozen)), x_(*frozen_.x), width_(frozen_.width), height_(frozen_.height) {}
   ~Overlay();
 
   // Shows the overlay, or answers why it cannot.
@@ -59,21 +55,20 @@ class Overlay {
   void run();
 
  private:
-  Result<void> upload_frozen_picture(Visual* visual, int depth);
   bool wait_until_mapped();
   void take_input();
   void handle(XEvent& event);
   void finish_drag();
+  void copy_frozen_box(const PictureBox& box);
   void paint();
   void close() { open_ = false; }
 
   const SnipHost& host_;
-  std::vector<uint8_t> picture_;
-  int32_t left_, top_, width_, height_;
-  X11Display x_;
+  FrozenScreen frozen_;
+  X11Display& x_;
+  int32_t width_, height_;
   Window window_ = 0;
   Cursor cursor_ = 0;
-  Pixmap frozen_ = 0;
   Pixmap back_ = 0;
   Picture back_picture_ = 0;
   GC gc_ = nullptr;
@@ -89,7 +84,6 @@ Overlay::~Overlay() {
   XUngrabKeyboard(d, CurrentTime);
   if (back_picture_) XRenderFreePicture(d, back_picture_);
   if (back_) XFreePixmap(d, back_);
-  if (frozen_) XFreePixmap(d, frozen_);
   if (gc_) XFreeGC(d, gc_);
   if (window_) XDestroyWindow(d, window_);
   if (cursor_) XFreeCursor(d, cursor_);
@@ -97,7 +91,6 @@ Overlay::~Overlay() {
 }
 
 Result<void> Overlay::open() {
-  if (!x_.ok()) return Result<void>::failure("could not open the display");
   Display* d = x_.get();
   const int screen = DefaultScreen(d);
   Visual* visual = DefaultVisual(d, screen);
@@ -109,7 +102,7 @@ Result<void> Overlay::open() {
   attributes.background_pixmap = None;  // painting covers every pixel: nothing to erase first
   attributes.cursor = cursor_;
   attributes.event_mask = kEvents;
-  window_ = XCreateWindow(d, x_.root(), left_, top_, width_, height_, 0, depth, InputOutput, visual,
+  window_ = XCreateWindow(d, x_.root(), frozen_.left, frozen_.top, width_, height_, 0, depth, InputOutput, visual,
                           CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
   if (int code = x_.take_error(); code != 0 || !window_) {
     return Result<void>::failure("could not create the overlay: " + x_error_text(d, code));
@@ -117,9 +110,9 @@ Result<void> Overlay::open() {
   XStoreName(d, window_, "Choose an area");
   gc_ = XCreateGC(d, window_, 0, nullptr);
 
-  if (auto uploaded = upload_frozen_picture(visual, depth); !uploaded) {
-    return Result<void>::failure("image buffer: " + uploaded.error());
-  }
+  const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
+                           static_cast<uint32_t>(visual->blue_mask), false};
+  rgb_to_screen_pixels(kOutlineRgb, 1, 1, layout, reinterpret_cast<uint8_t*>(&outline_pixel_));
   back_ = XCreatePixmap(d, window_, width_, height_, depth);
   XRenderPictFormat* format = XRenderFindVisualFormat(d, visual);
   if (format) back_picture_ = XRenderCreatePicture(d, back_, format, 0, nullptr);
@@ -127,7 +120,9 @@ Result<void> Overlay::open() {
     return Result<void>::failure("image buffer: " + x_error_text(d, code));
   }
 
+  // Painted straight after the map request, so the server shows the veiled picture as it maps the window.
   XMapRaised(d, window_);
+  paint();
   if (!wait_until_mapped()) {
     const int code = x_.take_error();
     return Result<void>::failure("the overlay window did not appear" + (code ? ": " + x_error_text(d, code) : ""));
@@ -140,35 +135,8 @@ Result<void> Overlay::open() {
   XGetWindowAttributes(d, window_, &shown);
   XTranslateCoordinates(d, window_, x_.root(), 0, 0, &x, &y, &child);
   host_.log("  rs  | overlay window " + std::to_string(x) + "," + std::to_string(y) + " " +
-            std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  (asked " + std::to_string(left_) +
-            "," + std::to_string(top_) + " " + std::to_string(width_) + "x" + std::to_string(height_) + ")");
-  return {};
-}
-
-Result<void> Overlay::upload_frozen_picture(Visual* visual, int depth) {
-  Display* d = x_.get();
-  frozen_ = XCreatePixmap(d, window_, width_, height_, depth);
-  const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
-                           static_cast<uint32_t>(visual->blue_mask), false};
-  outline_pixel_ = 0;
-  rgb_to_screen_pixels(kOutlineRgb, 1, 1, layout, reinterpret_cast<uint8_t*>(&outline_pixel_));
-  for (int32_t row = 0; row < height_; row += kUploadRows) {
-    const int32_t rows = std::min(kUploadRows, height_ - row);
-    auto* strip = static_cast<char*>(std::malloc(static_cast<size_t>(width_) * rows * 4));
-    if (!strip) return Result<void>::failure("not enough memory");
-    XImage* image = XCreateImage(d, visual, depth, ZPixmap, 0, strip, width_, rows, 32, width_ * 4);
-    if (!image || image->bits_per_pixel != 32) {
-      if (image) XDestroyImage(image);
-      else std::free(strip);
-      return Result<void>::failure("the display's pixel format is not supported");
-    }
-    image->byte_order = LSBFirst;  // as filled below; Xlib reorders for the server when it differs
-    rgb_to_screen_pixels(picture_.data() + static_cast<size_t>(width_) * 3 * row, width_, rows, layout,
-                         reinterpret_cast<uint8_t*>(strip));
-    XPutImage(d, frozen_, gc_, image, 0, 0, 0, row, width_, rows);
-    XDestroyImage(image);  // frees the strip too
-  }
-  if (int code = x_.take_error(); code != 0) return Result<void>::failure(x_error_text(d, code));
+            std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  (asked " + std::to_string(frozen_.left) +
+            "," + std::to_string(frozen_.top) + " " + std::to_string(width_) + "x" + std::to_string(height_) + ")");
   return {};
 }
 
@@ -208,7 +176,6 @@ void Overlay::take_input() {
 }
 
 void Overlay::run() {
-  paint();
   while (open_) {
     XEvent event;
     XNextEvent(x_.get(), &event);
@@ -263,7 +230,7 @@ void Overlay::handle(XEvent& event) {
 void Overlay::finish_drag() {
   switch (gesture_.release()) {
     case SnipGesture::Release::box:
-      copy_box_to_clipboard(host_, picture_, width_, height_, *gesture_.box());
+      copy_frozen_box(*gesture_.box());
       close();
       break;
     case SnipGesture::Release::too_small:
@@ -275,10 +242,21 @@ void Overlay::finish_drag() {
   }
 }
 
+// Only the chosen box travels from the server, read from the very pixmap the user was looking at.
+void Overlay::copy_frozen_box(const PictureBox& box) {
+  try {
+    const auto crop = read_frozen_box(frozen_, box);
+    if (!crop.ok()) return report_failure(host_, crop.error());
+    copy_box_to_clipboard(host_, crop.value(), box);
+  } catch (const std::bad_alloc&) {
+    report_failure(host_, kNoMemory);
+  }
+}
+
 // Double-buffered: the frozen picture, the veil around the box, the outline, then one copy to the window.
 void Overlay::paint() {
   Display* d = x_.get();
-  XCopyArea(d, frozen_, back_, gc_, 0, 0, width_, height_, 0, 0);
+  XCopyArea(d, frozen_.pixmap, back_, gc_, 0, 0, width_, height_, 0, 0);
   const auto box = gesture_.box();
   std::vector<XRectangle> veil;
   for (const PixelRect& band : veil_bands(width_, height_, box)) {
@@ -298,12 +276,11 @@ void Overlay::paint() {
 
 }  // namespace
 
-void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
-                      int32_t height) {
+void run_snip_overlay(SnipHost host, FrozenScreen frozen) {
   // The thread's entry: nothing it throws may end the program, and the snip flag is cleared whatever happens.
   Result<void> opened;
   try {
-    Overlay overlay(host, std::move(rgb), left, top, width, height);
+    Overlay overlay(host, std::move(frozen));
     opened = overlay.open();
     if (opened) overlay.run();
   } catch (const std::bad_alloc&) {
@@ -320,30 +297,26 @@ void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int
   SNIP_OPEN.store(false);
 }
 
-void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
-                           int32_t picture_height, const PictureBox& box) {
+void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& crop, const PictureBox& box) {
   try {
-    copy_box(host, picture, picture_width, picture_height, box);
+    copy_box(host, crop, box);
   } catch (const std::bad_alloc&) {
-    host.log(std::string("  ERR | clipboard: ") + kNoMemory);
-    host.send_snip_copied(kNoMemory);
+    report_failure(host, kNoMemory);
   }
 }
 
 namespace {
 
-void copy_box(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
-              int32_t picture_height, const PictureBox& box) {
-  const auto crop = crop_picture(picture, picture_width, picture_height, box);
-  if (!crop) return;  // the overlay only makes boxes inside the picture
-  auto report_failure = [&](const std::string& text) {
-    host.log("  ERR | clipboard: " + text);
-    host.send_snip_copied(text);
-  };
-  const auto png = encode_png(*crop, box.width(), box.height());
-  if (!png.ok()) return report_failure("The screen picture could not be prepared: " + png.error());
-  if (auto put = put_picture_on_clipboard(*crop, box.width(), box.height(), png.value()); !put) {
-    return report_failure(put.error());
+void report_failure(const SnipHost& host, const std::string& text) {
+  host.log("  ERR | clipboard: " + text);
+  host.send_snip_copied(text);
+}
+
+void copy_box(const SnipHost& host, const std::vector<uint8_t>& crop, const PictureBox& box) {
+  const auto png = encode_png(crop, box.width(), box.height());
+  if (!png.ok()) return report_failure(host, "The screen picture could not be prepared: " + png.error());
+  if (auto put = put_picture_on_clipboard(crop, box.width(), box.height(), png.value()); !put) {
+    return report_failure(host, put.error());
   }
   host.log("  rs  | copied " + std::to_string(box.width()) + "x" + std::to_string(box.height()) + " from (" +
            std::to_string(box.left) + "," + std::to_string(box.top) + ")");

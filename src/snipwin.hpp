@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/capture_geometry.hpp"
+#include "screengrab.hpp"
 
 namespace zm {
 
@@ -24,13 +25,10 @@ struct SnipHost {
 // overlay thread as its last step (or at once when the snip fails before that thread starts).
 extern std::atomic<bool> SNIP_OPEN;
 
-// The overlay thread's body. `rgb` is the frozen picture (width * height * 3 bytes); (left, top) its
-// virtual-screen position.
-void run_snip_overlay(SnipHost host, std::vector<uint8_t> rgb, int32_t left, int32_t top, int32_t width,
-                      int32_t height);
+// The overlay thread's body; the frozen screen's connection is the thread's own from here on.
+void run_snip_overlay(SnipHost host, FrozenScreen frozen);
 
-// Cuts the box out of the frozen picture and puts it on the clipboard, then logs and tells the page.
-void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& picture, int32_t picture_width,
-                           int32_t picture_height, const PictureBox& box);
+// Puts the box's pixels (packed RGB) on the clipboard, then logs and tells the page.
+void copy_box_to_clipboard(const SnipHost& host, const std::vector<uint8_t>& crop, const PictureBox& box);
 
 }  // namespace zm

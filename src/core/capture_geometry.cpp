@@ -7,7 +7,7 @@ namespace zm {
 
 namespace {
 
-// The columns [from, to) of one virtual-screen row that a monitor covers, clipped to the picture.
+// The columns [from, to) of a band of rows that a monitor covers, clipped to the picture.
 struct Span {
   int64_t from;
   int64_t to;
@@ -15,13 +15,22 @@ struct Span {
 
 }  // namespace
 
-void paint_uncovered_areas(std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t left, int32_t top,
-                           const std::vector<MonitorRect>& monitors) {
-  if (monitors.empty() || width <= 0 || height <= 0) return;
-  if (rgb.size() < static_cast<size_t>(width) * height * 3) return;
+std::vector<PixelRect> uncovered_rects(int32_t width, int32_t height, int32_t left, int32_t top,
+                                       const std::vector<MonitorRect>& monitors) {
+  std::vector<PixelRect> out;
+  if (monitors.empty() || width <= 0 || height <= 0) return out;
+  // Between two consecutive monitor edges every row is covered alike, so each band is handled once.
+  std::vector<int64_t> cuts{0, height};
+  for (const MonitorRect& m : monitors) {
+    for (const int64_t edge : {int64_t{m.y} - top, int64_t{m.y} + m.height - top}) {
+      if (edge > 0 && edge < height) cuts.push_back(edge);
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::vector<Span> spans;
-  for (int32_t row = 0; row < height; ++row) {
-    const int64_t y = int64_t{top} + row;
+  for (size_t band = 0; band + 1 < cuts.size(); ++band) {
+    const int64_t y = int64_t{top} + cuts[band];
     spans.clear();
     for (const MonitorRect& m : monitors) {
       if (y < m.y || y >= int64_t{m.y} + m.height || m.width <= 0) continue;
@@ -30,16 +39,30 @@ void paint_uncovered_areas(std::vector<uint8_t>& rgb, int32_t width, int32_t hei
       if (from < to) spans.push_back({from, to});
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
-    uint8_t* line = rgb.data() + static_cast<size_t>(row) * width * 3;
     int64_t column = 0;
-    auto grey_until = [&](int64_t end) {
-      if (end > column) std::memset(line + column * 3, kUncoveredGrey, static_cast<size_t>(end - column) * 3);
+    auto gap_until = [&](int64_t end) {
+      if (end > column) {
+        out.push_back({static_cast<int32_t>(column), static_cast<int32_t>(cuts[band]), static_cast<int32_t>(end - column),
+                       static_cast<int32_t>(cuts[band + 1] - cuts[band])});
+      }
     };
     for (const Span& s : spans) {
-      grey_until(s.from);
+      gap_until(s.from);
       column = std::max(column, s.to);
     }
-    grey_until(width);
+    gap_until(width);
+  }
+  return out;
+}
+
+void paint_uncovered_areas(std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t left, int32_t top,
+                           const std::vector<MonitorRect>& monitors) {
+  if (rgb.size() < static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 3) return;
+  for (const PixelRect& r : uncovered_rects(width, height, left, top, monitors)) {
+    for (int32_t row = r.y; row < r.y + r.height; ++row) {
+      std::memset(rgb.data() + (static_cast<size_t>(row) * width + r.x) * 3, kUncoveredGrey,
+                  static_cast<size_t>(r.width) * 3);
+    }
   }
 }
 

@@ -35,6 +35,11 @@ struct PictureBox {
 // The grey that fills the parts of the virtual screen that no monitor shows.
 inline constexpr uint8_t kUncoveredGrey = 46;
 
+// The parts of a picture that lie inside none of the monitors, as rectangles in picture coordinates that do
+// not overlap; none when the monitor list is empty. The server-side mask and the pixel mask both use them.
+std::vector<PixelRect> uncovered_rects(int32_t width, int32_t height, int32_t left, int32_t top,
+                                       const std::vector<MonitorRect>& monitors);
+
 // Paints every pixel that lies inside none of the monitors dark grey. An empty monitor list masks nothing.
 // (left, top) is the virtual-screen position of the picture's first pixel.
 void paint_uncovered_areas(std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t left, int32_t top,

@@ -34,6 +34,7 @@ TEST(UncoveredAreas, PaintsExactlyThePixelsNoMonitorShows) {
       {"a monitor left of and above the primary one", -3, -1, 7, 4, {{-3, -1, 3, 2}, {0, 0, 4, 3}}},
       {"overlapping (mirrored) monitors and a gap between them", 0, 0, 9, 3, {{0, 0, 3, 3}, {1, 1, 2, 2}, {5, 0, 4, 2}}},
       {"one monitor covering all", 0, 0, 5, 2, {{0, 0, 5, 2}}},
+      {"monitors reaching past the picture's edges", 0, 0, 6, 4, {{-2, 1, 4, 5}, {3, -1, 9, 2}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,7 +41,7 @@ TEST(SnipMemory, AFullScreenBoxWithoutMemoryIsReportedNotFatal) {
     std::string events;
     const SnipHost host{[&](std::string_view line) { events += std::string(line) + "\n"; },
                         [&](const std::string& payload) { events += "snip-copied " + payload + "\n"; }};
-    copy_box_to_clipboard(host, screen, width, height, {0, 0, width, height});
+    copy_box_to_clipboard(host, screen, {0, 0, width, height});
     return events;
   });
   EXPECT_EQ(said,
