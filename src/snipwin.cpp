@@ -60,7 +60,9 @@ class Overlay {
   void handle(XEvent& event);
   void finish_drag();
   void copy_frozen_box(const PictureBox& box);
+  Result<void> make_back_buffer(Visual* visual, int depth);
   void paint();
+  void draw(Drawable to, Picture picture);
   void close() { open_ = false; }
 
   const SnipHost& host_;
@@ -69,7 +71,8 @@ class Overlay {
   int32_t width_, height_;
   Window window_ = 0;
   Cursor cursor_ = 0;
-  Pixmap back_ = 0;
+  Picture window_picture_ = 0;
+  Pixmap back_ = 0;  // made once the overlay shows: a fresh full-screen pixmap is slow to touch first
   Picture back_picture_ = 0;
   GC gc_ = nullptr;
   unsigned long outline_pixel_ = 0;
@@ -83,6 +86,7 @@ Overlay::~Overlay() {
   XUngrabPointer(d, CurrentTime);
   XUngrabKeyboard(d, CurrentTime);
   if (back_picture_) XRenderFreePicture(d, back_picture_);
+  if (window_picture_) XRenderFreePicture(d, window_picture_);
   if (back_) XFreePixmap(d, back_);
   if (gc_) XFreeGC(d, gc_);
   if (window_) XDestroyWindow(d, window_);
@@ -96,14 +100,12 @@ Result<void> Overlay::open() {
   Visual* visual = DefaultVisual(d, screen);
   const int depth = DefaultDepth(d, screen);
 
-  cursor_ = XCreateFontCursor(d, XC_crosshair);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;  // on top of everything, unmanaged, no taskbar entry
   attributes.background_pixmap = None;  // painting covers every pixel: nothing to erase first
-  attributes.cursor = cursor_;
   attributes.event_mask = kEvents;
   window_ = XCreateWindow(d, x_.root(), frozen_.left, frozen_.top, width_, height_, 0, depth, InputOutput, visual,
-                          CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
+                          CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
   if (int code = x_.take_error(); code != 0 || !window_) {
     return Result<void>::failure("could not create the overlay: " + x_error_text(d, code));
   }
@@ -113,21 +115,24 @@ Result<void> Overlay::open() {
   const PixelLayout layout{static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
                            static_cast<uint32_t>(visual->blue_mask), false};
   rgb_to_screen_pixels(kOutlineRgb, 1, 1, layout, reinterpret_cast<uint8_t*>(&outline_pixel_));
-  back_ = XCreatePixmap(d, window_, width_, height_, depth);
   XRenderPictFormat* format = XRenderFindVisualFormat(d, visual);
-  if (format) back_picture_ = XRenderCreatePicture(d, back_, format, 0, nullptr);
-  if (int code = x_.take_error(); code != 0 || !back_picture_) {
+  if (format) window_picture_ = XRenderCreatePicture(d, window_, format, 0, nullptr);
+  if (int code = x_.take_error(); code != 0 || !window_picture_) {
     return Result<void>::failure("image buffer: " + x_error_text(d, code));
   }
 
-  // Painted straight after the map request, so the server shows the veiled picture as it maps the window.
+  // Painted straight after the map request, so the server shows the veiled picture as it maps the window;
+  // everything the user does not see yet comes after.
   XMapRaised(d, window_);
   paint();
   if (!wait_until_mapped()) {
     const int code = x_.take_error();
     return Result<void>::failure("the overlay window did not appear" + (code ? ": " + x_error_text(d, code) : ""));
   }
+  cursor_ = XCreateFontCursor(d, XC_crosshair);
+  XDefineCursor(d, window_, cursor_);
   take_input();
+  if (auto made = make_back_buffer(visual, depth); !made) return made;
 
   Window child;
   int x = 0, y = 0;
@@ -253,10 +258,30 @@ void Overlay::copy_frozen_box(const PictureBox& box) {
   }
 }
 
-// Double-buffered: the frozen picture, the veil around the box, the outline, then one copy to the window.
-void Overlay::paint() {
+Result<void> Overlay::make_back_buffer(Visual* visual, int depth) {
   Display* d = x_.get();
-  XCopyArea(d, frozen_.pixmap, back_, gc_, 0, 0, width_, height_, 0, 0);
+  back_ = XCreatePixmap(d, window_, width_, height_, depth);
+  back_picture_ = XRenderCreatePicture(d, back_, XRenderFindVisualFormat(d, visual), 0, nullptr);
+  if (int code = x_.take_error(); code != 0) return Result<void>::failure("image buffer: " + x_error_text(d, code));
+  return {};
+}
+
+// Double-buffered once the overlay shows; the first paint goes straight to the window, where the screen
+// below already looks like the frozen picture, so drawing in two steps cannot flicker.
+void Overlay::paint() {
+  if (!back_) {
+    draw(window_, window_picture_);
+  } else {
+    draw(back_, back_picture_);
+    XCopyArea(x_.get(), back_, window_, gc_, 0, 0, width_, height_, 0, 0);
+  }
+  XFlush(x_.get());
+}
+
+// The frozen picture, the veil around the box and the outline.
+void Overlay::draw(Drawable to, Picture picture) {
+  Display* d = x_.get();
+  XCopyArea(d, frozen_.pixmap, to, gc_, 0, 0, width_, height_, 0, 0);
   const auto box = gesture_.box();
   std::vector<XRectangle> veil;
   for (const PixelRect& band : veil_bands(width_, height_, box)) {
@@ -264,14 +289,12 @@ void Overlay::paint() {
                     static_cast<unsigned short>(band.height)});
   }
   const XRenderColor black{0, 0, 0, static_cast<unsigned short>(kVeilAlpha * 257)};
-  XRenderFillRectangles(d, PictOpOver, back_picture_, &black, veil.data(), static_cast<int>(veil.size()));
+  XRenderFillRectangles(d, PictOpOver, picture, &black, veil.data(), static_cast<int>(veil.size()));
   if (box) {
     XSetForeground(d, gc_, outline_pixel_);
     XSetLineAttributes(d, gc_, kOutlineWidth, LineSolid, CapButt, JoinMiter);
-    XDrawRectangle(d, back_, gc_, box->left, box->top, box->width(), box->height());
+    XDrawRectangle(d, to, gc_, box->left, box->top, box->width(), box->height());
   }
-  XCopyArea(d, back_, window_, gc_, 0, 0, width_, height_, 0, 0);
-  XFlush(d);
 }
 
 }  // namespace

@@ -114,13 +114,14 @@ test('one snip at a time: a second start is ignored, and every way out lets a ne
   }
 });
 
-test('with monitors of different sizes the area no monitor shows is dark grey', async () => {
+test('with monitors of different sizes the area no monitor shows is dark grey, on the overlay and in the box', async () => {
   await run('xrandr', ['--setmonitor', 'left', '800/200x600/150+0+0', 'screen'], screen.env);
   await run('xrandr', ['--setmonitor', 'right', '480/120x800/200+800+0', 'none'], screen.env);
   try {
     const reference = await screenRgb(screen.env);
     const box = { left: 700, top: 500, right: 900, bottom: 700 };
     const start = await driver.openOverlay();
+    const shown = cropRgb(await screenRgb(screen.env), WIDTH, box);  // the overlay at rest: all of it veiled
     await drag([box.left, box.top], [box.right, box.bottom]);
     await driver.waitFor(/overlay closed/, { from: start });
     const got = await pictureRgb(await clipboard('image/png', screen.env), screen.env);
@@ -132,6 +133,10 @@ test('with monitors of different sizes the area no monitor shows is dark grey', 
         const uncovered = x < 800 && y >= 600;
         const expected = uncovered ? [46, 46, 46] : [...want.subarray(at, at + 3)];
         assert.deepEqual([...got.subarray(at, at + 3)], expected, `pixel ${x},${y}`);
+        // The veil scales each channel by 140/255.
+        for (let k = 0; k < 3; k++) {
+          assert.ok(Math.abs(Math.round((expected[k] * 140) / 255) - shown[at + k]) <= 1, `overlay pixel ${x},${y}`);
+        }
       }
     }
   } finally {
