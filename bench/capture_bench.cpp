@@ -30,7 +30,7 @@ void report(const char* name, double seconds, size_t bytes = 0) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   size_t bytes = 0;
-  report("monitors", best_seconds(runs, [] { zm::monitor_rects(); }));
+  report("monitors", best_seconds(runs, [] { zm::list_monitors(1); }));
   report("capture", best_seconds(runs, [] { (void)zm::capture_virtual_screen({}, zm::PngWanted::no).ok(); }));
   const double with_png = best_seconds(runs, [&] {
     bytes = zm::capture_virtual_screen({}, zm::PngWanted::yes).value().png.size();

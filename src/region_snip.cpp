@@ -32,7 +32,7 @@ namespace {
 
 Result<void> open_overlay(const SnipHost& host) {
   // Frozen on the server: nothing of the screen travels to us until the user has chosen a box.
-  auto frozen = freeze_virtual_screen(monitor_rects());
+  auto frozen = freeze_virtual_screen();
   if (!frozen.ok()) {
     SNIP_OPEN.store(false);
     return Result<void>::failure(frozen.error());

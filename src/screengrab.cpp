@@ -72,6 +72,18 @@ int bits_per_pixel(Display* display, int depth) {
   return bits;
 }
 
+// The monitors' rectangles, for masking the screen; no names, which would cost a round trip each.
+std::vector<MonitorRect> monitor_rects(X11Display& x) {
+  std::vector<MonitorRect> rects;
+  int event_base = 0, error_base = 0;
+  if (!XRRQueryExtension(x.get(), &event_base, &error_base)) return rects;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x.get(), x.root(), True, &count);
+  for (int i = 0; i < count; ++i) rects.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
+  if (monitors) XRRFreeMonitors(monitors);
+  return rects;
+}
+
 }  // namespace
 
 std::vector<MonitorInfo> list_monitors(double scale) {
@@ -90,13 +102,6 @@ std::vector<MonitorInfo> list_monitors(double scale) {
   }
   if (monitors) XRRFreeMonitors(monitors);
   return out;
-}
-
-std::vector<MonitorRect> monitor_rects() {
-  std::vector<MonitorRect> rects;
-  for (const auto& m : list_monitors(1))
-    rects.push_back({m.x, m.y, static_cast<int32_t>(m.width), static_cast<int32_t>(m.height)});
-  return rects;
 }
 
 DibSection::DibSection(DibSection&& other) noexcept
@@ -180,7 +185,7 @@ FrozenScreen::~FrozenScreen() {
   if (x && pixmap) XFreePixmap(x->get(), pixmap);
 }
 
-Result<FrozenScreen> freeze_virtual_screen(const std::vector<MonitorRect>& monitors) {
+Result<FrozenScreen> freeze_virtual_screen() {
   using Answer = Result<FrozenScreen>;
   FrozenScreen frozen;
   frozen.x = std::make_unique<X11Display>();
@@ -196,14 +201,14 @@ Result<FrozenScreen> freeze_virtual_screen(const std::vector<MonitorRect>& monit
   frozen.top = root.y;
   frozen.width = root.width;
   frozen.height = root.height;
-  frozen.monitors = monitors;
+  frozen.monitors = monitor_rects(*frozen.x);
   frozen.pixmap = XCreatePixmap(d, frozen.x->root(), root.width, root.height, root.depth);
   XGCValues values{};
   values.subwindow_mode = IncludeInferiors;  // the windows on the screen, not just the root's own background
   GC gc = XCreateGC(d, frozen.pixmap, GCSubwindowMode, &values);
   XCopyArea(d, frozen.x->root(), frozen.pixmap, gc, 0, 0, root.width, root.height, 0, 0);
   std::vector<XRectangle> uncovered;
-  for (const PixelRect& r : uncovered_rects(root.width, root.height, root.x, root.y, monitors)) {
+  for (const PixelRect& r : uncovered_rects(root.width, root.height, root.x, root.y, frozen.monitors)) {
     uncovered.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.width),
                          static_cast<unsigned short>(r.height)});
   }

@@ -23,9 +23,6 @@ namespace zm {
 // RandR is missing). X11 has one scale for the whole screen, which the caller gives.
 std::vector<MonitorInfo> list_monitors(double scale);
 
-// The same monitors' rectangles, for masking a capture.
-std::vector<MonitorRect> monitor_rects();
-
 // A 32-bit image whose pixels are shared with the X server (XShm), so that the screen lands in our memory
 // without a copy through the socket. Freed with the object.
 class DibSection {
@@ -70,9 +67,9 @@ struct FrozenScreen {
   std::vector<MonitorRect> monitors;
 };
 
-// Copies the whole virtual screen into a pixmap on the server, masked by `monitors` as
+// Copies the whole virtual screen into a pixmap on the server, masked by the monitors RandR reports as
 // capture_virtual_screen masks its picture.
-Result<FrozenScreen> freeze_virtual_screen(const std::vector<MonitorRect>& monitors);
+Result<FrozenScreen> freeze_virtual_screen();
 
 // The box (picture coordinates, inside the frozen screen) as packed RGB, exactly as capture_virtual_screen
 // would have given those pixels.
