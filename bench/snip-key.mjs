@@ -1,6 +1,6 @@
 // From a press of the snip key to the region-snip overlay on the screen (mapped and painted all over: the
 // watcher's damage report), through the real program:
-// the key grab hears the press, the page hears "snip-hotkey" and calls start_region_snip, which captures the
+// the key grab hears the press, the page hears "snip-hotkey" and calls start_region_snip, which freezes the
 // screen and opens the overlay. Target: at most 1.2 x the screen capture alone plus one frame (1/60 s),
 // both measured on the same 1920x1080 screen. The press is made by xdotool, whose own start-up is measured
 // apart and taken off; the region snip started directly (snip_driver) shows how the time divides.
