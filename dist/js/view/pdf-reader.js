@@ -92,13 +92,19 @@ function sharedPdfHost() {
       },
       release: () => {},
     };
-    host.ready = ready.then(() => new pdfjsLib.PDFWorker({ port: worker }), (e) => {
+    // The worker starts with the library's load, not after it.
+    host.ready = Promise.all([ready, loadPdfReader()]).then(() => new pdfjsLib.PDFWorker({ port: worker }), (e) => {
       host.end();
       throw e;
     });
     sharedPdfWorker = host;
   }
   return sharedPdfWorker;
+}
+
+// Readies the kept worker ahead of its first PDF; a failure here is met again by that PDF.
+function warmSharedPdfWorker() {
+  sharedPdfHost().ready.catch(() => {});
 }
 
 function endSharedPdfWorker() {
