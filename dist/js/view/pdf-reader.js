@@ -79,7 +79,7 @@ function ownPdfWorker() {
 }
 
 // One worker kept for PDFs read one after another (the file panel's thumbnails), so that each does
-// not pay for starting its own; null until such a read, and again once it has been ended.
+// not pay for starting its own; null until such a read or a warm-up, and again once it has been ended.
 let sharedPdfWorker = null;
 
 function sharedPdfHost() {
