@@ -118,3 +118,34 @@ test('the file panel\'s thumbnails share one worker; a PDF stuck in it ends it, 
   }, [['a.pdf', good], ['b.pdf', stuck], ['c.pdf', good], ['d.pdf', good]]);
   assert.deepEqual(got, { thumbs: [true, false, true, true], shown: [true, false, true, true], workers: [true, true] });
 });
+
+test('the file panel starts the thumbnails\' worker as it opens and keeps it while shown; each PDF read ahead gets its own thumbnail, an unreadable one its icon; hiding the panel ends the worker', async () => {
+  const page = await session.open();
+  await prepare(page);
+  await page.click('#btnFiles');
+  await page.evaluate(() => sharedPdfWorker.ready.then(() => {}));
+  assert.deepEqual(await page.evaluate(() => workersMade.map((w) => w.ended)), [false], 'started before any folder is chosen');
+
+  const pdfs = PAGES.map((p) => makePdf([p]).toString('base64'));
+  const got = await page.evaluate(async ([red, blue, green]) => {
+    const file = (name, b64) => ({ name, kind: 'pdf', handle: new File([Uint8Array.fromBase64(b64)], name) });
+    const entries = [file('red.pdf', red), { name: 'gone.pdf', kind: 'pdf', handle: { getFile: () => Promise.reject(new Error('gone')) } },
+      file('blue.pdf', blue), file('green.pdf', green)];
+    const boxes = entries.map(() => document.body.appendChild(document.createElement('div')));
+    entries.forEach((f, i) => queuePdfThumb(f, boxes[i].appendChild(document.createElement('img'))));
+    while (pdfThumbQueue.length) await new Promise((r) => setTimeout(r, 20));
+    const centre = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      c.getContext('2d').drawImage(img, 0, 0);
+      return [...c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data.slice(0, 3)];
+    };
+    await Promise.all([...document.querySelectorAll('body > div > img')].map((i) => i.decode()));
+    return { shown: boxes.map((b) => (b.querySelector('img') ? centre(b.querySelector('img')) : b.textContent)), workers: workersMade.map((w) => w.ended) };
+  }, pdfs);
+  assert.deepEqual(got, { shown: [[255, 0, 0], '📄', [0, 0, 255], [0, 255, 0]], workers: [false] });
+
+  await page.click('#btnFiles');
+  assert.deepEqual(await page.evaluate(() => workersMade.map((w) => w.ended)), [true]);
+});

@@ -98,7 +98,7 @@ async function selectFolderItem(i) {
   if (f.kind === 'project') return;
   try {
     const file = await itemFile(f);
-    const pdfPage = f.kind === 'pdf' ? await pdfPageUrl(file, PREVIEW_WIDTH) : null;
+    const pdfPage = f.kind === 'pdf' ? await pdfPageUrl(await fileBytes(file), PREVIEW_WIDTH) : null;
     if (turn !== previewTurn) return;
     if (pdfPage) $('sbPreviewImg').src = pdfPage;
     else showBlob($('sbPreviewImg'), file);

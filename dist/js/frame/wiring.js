@@ -88,6 +88,7 @@ function wireFrameButtons() {
   $('btnFiles')?.addEventListener('click', () => {
     const shown = $('sidebar').classList.toggle('show');
     $('btnFiles').classList.toggle('active', shown);
+    thumbsOnPanelShown(shown);
   });
 }
 

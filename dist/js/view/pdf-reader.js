@@ -79,7 +79,7 @@ function ownPdfWorker() {
 }
 
 // One worker kept for PDFs read one after another (the file panel's thumbnails), so that each does
-// not pay for starting its own; null until such a read, and again once it has been ended.
+// not pay for starting its own; null until such a read or a warm-up, and again once it has been ended.
 let sharedPdfWorker = null;
 
 function sharedPdfHost() {
@@ -92,13 +92,19 @@ function sharedPdfHost() {
       },
       release: () => {},
     };
-    host.ready = ready.then(() => new pdfjsLib.PDFWorker({ port: worker }), (e) => {
+    // The worker starts with the library's load, not after it.
+    host.ready = Promise.all([ready, loadPdfReader()]).then(() => new pdfjsLib.PDFWorker({ port: worker }), (e) => {
       host.end();
       throw e;
     });
     sharedPdfWorker = host;
   }
   return sharedPdfWorker;
+}
+
+// Readies the kept worker ahead of its first PDF; a failure here is met again by that PDF.
+function warmSharedPdfWorker() {
+  sharedPdfHost().ready.catch(() => {});
 }
 
 function endSharedPdfWorker() {
