@@ -101,6 +101,43 @@ test('page PNG: the whole sheet at one pixel per unit, as the painter draws it, 
   assert.equal((await handedFiles(page))[0].name, 'plan-p2-annotated.png');
 });
 
+test('page PNG on an ungrown sheet: the bytes a fresh canvas gives; the page stays clean, also for a look during the encode', async () => {
+  const page = await session.open();
+  await openFixture(page);
+  for (const lookDuring of [false, true]) {
+    await catchFiles(page);
+    const r = await page.evaluate(async (look) => {
+      const pixels = () => {
+        const b = state.doc._pageBitmap;
+        return bufToB64(b.getContext('2d').getImageData(0, 0, b.width, b.height).data);
+      };
+      const clean = pixels();
+      const fresh = await canvasBlob(compositeRegion({ x: 0, y: 0, w: state.docW, h: state.docH }), 'image/png');
+      const toBlob = HTMLCanvasElement.prototype.toBlob;
+      let seen = null;
+      HTMLCanvasElement.prototype.toBlob = function (...args) {
+        toBlob.apply(this, args);
+        if (look) {
+          applyZoom();
+          seen = pixels();
+        }
+      };
+      try {
+        await exportPng();
+      } finally {
+        HTMLCanvasElement.prototype.toBlob = toBlob;
+      }
+      const [{ blob }] = window.handed;
+      return {
+        same: bufToB64(await blob.arrayBuffer()) === bufToB64(await fresh.arrayBuffer()),
+        after: pixels() === clean,
+        seen: seen === null || seen === clean,
+      };
+    }, lookDuring);
+    assert.deepEqual(r, { same: true, after: true, seen: true }, `a look during the encode: ${lookDuring}`);
+  }
+});
+
 test('page PNG failures: a sheet past the canvas limits and an encode that gives nothing save nothing', async () => {
   const page = await session.open({ allowErrors: [/The PNG export failed/] });
   await openFixture(page);

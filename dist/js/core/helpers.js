@@ -85,12 +85,13 @@ function b64ToBuf(b64) {
   return bytes;
 }
 
-// A canvas of w × h filled with white paper.
-function whiteSheet(w, h) {
+// A canvas of w × h filled with white paper; `opaque`: one that stays opaque, which the engine
+// encodes without an alpha channel.
+function whiteSheet(w, h, opaque = false) {
   const c = document.createElement('canvas');
   c.width = w;
   c.height = h;
-  const ctx = c.getContext('2d');
+  const ctx = c.getContext('2d', { alpha: !opaque });
   ctx.fillStyle = '#ffffff';
   ctx.fillRect(0, 0, w, h);
   return c;

@@ -11,9 +11,7 @@ const RASTER_SIDE_MAX = 32767;
 function compositeRegion(r) {
   const w = Math.max(1, Math.round(r.w));
   const h = Math.max(1, Math.round(r.h));
-  if (w * h > RASTER_AREA_MAX || w > RASTER_SIDE_MAX || h > RASTER_SIDE_MAX) {
-    throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
-  }
+  rasterCheckSize(w, h);
   const x = Math.round(r.x);
   const y = Math.round(r.y);
   const canvas = Object.assign(document.createElement('canvas'), { width: w, height: h });
@@ -27,6 +25,18 @@ function compositeRegion(r) {
   }
   ctx.translate(-x, -y);
   if (bitmap) ctx.drawImage(bitmap, 0, 0);
+  paintExportMarks(ctx);
+  return canvas;
+}
+
+function rasterCheckSize(w, h) {
+  if (w * h > RASTER_AREA_MAX || w > RASTER_SIDE_MAX || h > RASTER_SIDE_MAX) {
+    throw new Error(`A picture of ${w} × ${h} pixels is too large to export`);
+  }
+}
+
+// The visible marks of the current page, at their true hatch spacing.
+function paintExportMarks(ctx) {
   const was = exportMode;
   exportMode = true;
   try {
@@ -34,7 +44,6 @@ function compositeRegion(r) {
   } finally {
     exportMode = was;
   }
-  return canvas;
 }
 
 // The same, once every placed picture has loaded or failed.

@@ -79,7 +79,7 @@ function rotatedBitmap(src, deg, onto = null) {
   const sw = src.naturalWidth || src.width;
   const sh = src.naturalHeight || src.height;
   const [w, h] = turnedSize(sw, sh, deg);
-  const bmp = onto && onto.width === w && onto.height === h ? paperOver(onto) : whiteSheet(w, h);
+  const bmp = onto && onto.width === w && onto.height === h ? paperOver(onto) : whiteSheet(w, h, true);
   const ctx = bmp.getContext('2d');
   ctx.translate(w / 2, h / 2);
   ctx.rotate((deg || 0) * Math.PI / 180);
@@ -113,6 +113,25 @@ function rebuildDisplayBitmap() {
   const grow = doc.sheetGrow || 1;
   state.docW = Math.round(bmp.width * grow);
   state.docH = Math.round(bmp.height * grow);
+}
+
+// Lends doc's page bitmap to an export that paints on it while its encoding runs, so that no second
+// canvas of the page's size is made: touching a fresh one costs more than encoding it. Whoever asks
+// for the page bitmap meanwhile is given a clean one of their own, and that one stays. → a function
+// that ends the loan, repainting the lent canvas clean where it is still the page's.
+function lendPageBitmap(doc) {
+  const lent = doc._pageBitmap;
+  let own = null;
+  Object.defineProperty(doc, '_pageBitmap', {
+    configurable: true,
+    enumerable: true,
+    get: () => own || (own = rotatedBitmap(doc._srcBitmap, doc.rotation)),
+    set: (bmp) => { own = bmp; },
+  });
+  return () => {
+    delete doc._pageBitmap;
+    doc._pageBitmap = own || rotatedBitmap(doc._srcBitmap, doc.rotation, lent);
+  };
 }
 
 // Moves one mark for a page turn: turnPt carries a point from the old page to the turned one.
