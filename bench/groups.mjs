@@ -64,9 +64,11 @@ function measure({ n, group, runs }) {
     pointer.lastX = x;
     pointer.lastY = y;
     const times = [];
+    // A pointer reports whole screen pixels, so each step is whole screen pixels in document units.
+    const step = mode === 'gscale' ? [-2, -1] : [2, 1];
     for (let r = 0; r <= runs; r++) {
-      x += mode === 'gscale' ? -9 : 7;
-      y += mode === 'gscale' ? -6 : 3;
+      x += step[0] / state.zoom;
+      y += step[1] / state.zoom;
       const t = performance.now();
       selectMove(fakeEvent, { x, y });
       annoCtx.getImageData(0, 0, 1, 1);

@@ -212,7 +212,8 @@ function selectMove(e, p) {
   else if (pointer.mode === 'gscale') scaleGroup(p);
   else if (pointer.mode === 'handle' && state.selected) dragHandle(state.selected, pointer.handle, p, e.shiftKey);
   else return;
-  repaintOverMarks(pointer.mode === 'move' || pointer.mode === 'handle' ? [state.selected] : state.multi);
+  if (pointer.mode === 'movemulti') repaintOverMarks(state.multi, { x: dx, y: dy });
+  else repaintOverMarks(pointer.mode === 'move' || pointer.mode === 'handle' ? [state.selected] : state.multi);
 }
 
 function finishSelectWindow() {

@@ -9,6 +9,7 @@ let keptMarks = null;
 
 function dropKeptMarks() {
   if (!keptMarks) return;
+  dropSlidLayer();
   for (const layer of [keptMarks.under, keptMarks.over]) if (layer) layer.width = layer.height = 0;
   keptMarks = null;
 }
@@ -24,9 +25,9 @@ function keptLayer(marks, rs) {
   return canvas;
 }
 
-function copyLayer(layer, rs) {
+function copyLayer(layer, rs, dx = 0, dy = 0) {
   annoCtx.setTransform(1, 0, 0, 1, 0, 0);
-  annoCtx.drawImage(layer, 0, 0);
+  annoCtx.drawImage(layer, dx, dy);
   annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
@@ -54,7 +55,9 @@ function movingSpan(marks, moving) {
 // mark is drawn, a window dragged or a polygon's next side run). The marks under the first moving
 // one and over the last are copied; those between are painted. Copied marks equal painted ones
 // pixel for pixel; under the upper layer, translucent marks blended as one may round a shade by 1 or 2.
-function repaintOverMarks(moving = []) {
+// `slide` {x, y} says the move only translated the moving marks by that much (document units);
+// when they lie together in the stacking order, their picture is then slid instead of painted.
+function repaintOverMarks(moving = [], slide = null) {
   if (!annoCtx) return;
   const marks = pageAnns();
   const rs = renderScale();
@@ -77,7 +80,7 @@ function repaintOverMarks(moving = []) {
   clearToDocUnits(annoCtx, annoCanvas, rs);
   copyLayer(keptMarks.under, rs);
   hatchClamped = keptMarks.clamped;
-  paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
+  if (!slideMoving(marks, slide, rs)) paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
   if (keptMarks.over) copyLayer(keptMarks.over, rs);
   recordRepainted(moving);
   paintOverMarks();
