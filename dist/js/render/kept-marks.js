@@ -36,19 +36,16 @@ function sameMarks(a, b) {
   return a.length === b.length && a.every((m, i) => m === b[i]);
 }
 
-// Where the moving marks lie in the page's stacking order: [first, last], or null when one of them
-// is not on the page.
+// Where the moving marks lie in the page's stacking order: [first, last, their positions], or null
+// when one of them is not on the page.
 function movingSpan(marks, moving) {
-  if (!moving.length) return [marks.length, marks.length - 1];
+  if (!moving.length) return [marks.length, marks.length - 1, []];
   const wanted = new Set(moving);
-  let first = -1, last = -1, found = 0;
+  const at = [];
   marks.forEach((a, i) => {
-    if (!wanted.has(a)) return;
-    if (first < 0) first = i;
-    last = i;
-    found++;
+    if (wanted.has(a)) at.push(i);
   });
-  return found === wanted.size ? [first, last] : null;
+  return at.length === wanted.size ? [at[0], at[at.length - 1], at] : null;
 }
 
 // Repaints for a pointer move that changes only the `moving` marks of this page (none while a
@@ -72,16 +69,16 @@ function repaintOverMarks(moving = [], slide = null) {
     }
     dropKeptMarks();
     startMarksPass();
-    const [first, last] = span;
+    const [first, last, at] = span;
     const under = keptLayer(marks.slice(0, first), rs);
     const over = moving.length ? keptLayer(marks.slice(last + 1), rs) : null;
-    keptMarks = { rs, width, height, marks, moving: moving.slice(), first, last, under, over, clamped: hatchClamped };
+    keptMarks = { rs, width, height, marks, moving: moving.slice(), at, first, last, under, over, clamped: hatchClamped };
   }
   clearToDocUnits(annoCtx, annoCanvas, rs);
   copyLayer(keptMarks.under, rs);
   hatchClamped = keptMarks.clamped;
   if (!slideMoving(marks, slide, rs)) paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
   if (keptMarks.over) copyLayer(keptMarks.over, rs);
-  recordRepainted(moving);
+  recordRepainted(keptMarks.at);
   paintOverMarks();
 }

@@ -195,11 +195,13 @@ function shownEntry(a) {
   return e && e.mark === a ? e : null;
 }
 
-// Records marks repainted where they now are by a pointer move.
-function recordRepainted(marks) {
-  for (const a of marks) {
-    const e = shownEntry(a);
-    if (!e) continue;
+// Records the marks at these page positions repainted where they now are by a pointer move.
+function recordRepainted(positions) {
+  if (!shown) return;
+  const marks = pageAnns();
+  for (const i of positions) {
+    const e = shown.entries[i], a = marks[i];
+    if (!e || e.mark !== a) continue;
     forgetBox(e);
     e.copy = copyData(a);
   }

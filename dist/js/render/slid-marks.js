@@ -49,7 +49,7 @@ function slidPicture(moving, rs) {
 // rather than pictured afresh on every move).
 function slideMoving(marks, slide, rs) {
   const k = keptMarks;
-  if (!slide || k.slideOff || k.last - k.first + 1 !== k.moving.length || !k.moving.every(slidable)) {
+  if (!slide || k.slideOff || k.last - k.first + 1 !== k.at.length || !k.moving.every(slidable)) {
     dropSlidLayer();
     return false;
   }
