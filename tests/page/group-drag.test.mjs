@@ -26,15 +26,39 @@ async function groupedSheet(members, hatch) {
     setSelection(group);
     drawAnnotations();
     window.pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    // What a full repaint would show, painted aside so that a drag keeps its layers.
+    window.fullPixels = () => {
+      const c = document.createElement('canvas');
+      c.width = annoCanvas.width;
+      c.height = annoCanvas.height;
+      const ctx = c.getContext('2d');
+      screenContexts.add(ctx);
+      ctx.setTransform(renderScale(), 0, 0, renderScale(), 0, 0);
+      paintMarks(ctx, pageAnns());
+      paintLooks(ctx);
+      return ctx.getImageData(0, 0, c.width, c.height).data;
+    };
+    // Premultiplied, as the canvas holds them: the largest difference, the pixels that differ by
+    // more than rounding, and those a full repaint inks that the frame leaves (nearly) empty.
+    window.compare = (frame, full) => {
+      const pm = (d, i) => ((i & 3) === 3 ? d[i] : (d[i] * d[i | 3]) / 255);
+      let worst = 0, off = 0, missing = 0;
+      for (let i = 0; i < frame.length; i++) {
+        const d = Math.abs(pm(frame, i) - pm(full, i));
+        worst = Math.max(worst, d);
+        if (d > 2) off++;
+        if ((i & 3) === 3 && full[i] >= 128 && frame[i] < 64) missing++;
+      }
+      return { worst, off, missing };
+    };
   }, { ...fixture, members, hatch });
   return page;
 }
 
-// Presses on the first member, moves by whole screen pixels and, with the button still down,
-// compares the drag frame with a full repaint of the same marks (premultiplied, as the canvas
-// holds them): the pixels that differ by more than rounding, and those a full repaint inks that
-// the frame leaves (nearly) empty. Where a path is cut at a clip or the canvas edge, a slid picture
-// may antialias a few pixels of it differently from one painted in place.
+// Presses on the first member, moves by whole screen pixels and compares the drag frame, with
+// the button still down, and the picture left after the release with a full repaint. Where a
+// path is cut at a clip or the canvas edge, a slid picture may antialias a few pixels of it
+// differently from one painted in place.
 async function dragFrame(page, member, moves) {
   const at = await page.evaluate((i) => {
     const b = annBBox(pageAnns()[i]);
@@ -44,23 +68,10 @@ async function dragFrame(page, member, moves) {
   await page.mouse.move(at.x, at.y);
   await page.mouse.down();
   for (const [dx, dy] of moves) await page.mouse.move(at.x + dx, at.y + dy);
-  const r = await page.evaluate(() => {
-    const frame = pixels();
-    const slid = !!(keptMarks && keptMarks.slid);
-    repaintAll();
-    const full = pixels();
-    const pm = (d, i) => ((i & 3) === 3 ? d[i] : (d[i] * d[i | 3]) / 255);
-    let worst = 0, missing = 0, off = 0;
-    for (let i = 0; i < frame.length; i++) {
-      const dd = Math.abs(pm(frame, i) - pm(full, i));
-      if (dd > 2) off++;
-      worst = Math.max(worst, dd);
-      if ((i & 3) === 3 && full[i] >= 128 && frame[i] < 64) missing++;
-    }
-    return { slid, worst, missing, off };
-  });
+  const frame = await page.evaluate(() => ({ slid: !!(keptMarks && keptMarks.slid), ...compare(pixels(), fullPixels()) }));
   await page.mouse.up();
-  return r;
+  const released = await page.evaluate(() => compare(pixels(), fullPixels()));
+  return { ...frame, released };
 }
 
 test('a group lying together is slid; a drag frame shows what a full repaint shows', async (t) => {
@@ -80,6 +91,7 @@ test('a group lying together is slid; a drag frame shows what a full repaint sho
       assert.equal(r.slid, c.slid);
       assert.equal(r.missing, 0, 'no part of the group is missing');
       assert.ok(r.off <= 20, `${r.off} pixels differ from a full repaint by more than rounding (worst ${r.worst})`);
+      assert.equal(r.released.worst, 0, 'after the release the canvas equals a full repaint, byte for byte');
     });
   }
 });
@@ -87,28 +99,13 @@ test('a group lying together is slid; a drag frame shows what a full repaint sho
 test('a move by part of a device pixel paints the members for the rest of the drag', async () => {
   const page = await groupedSheet([3, 4, 5, 6]);
   const r = await page.evaluate(() => {
-    // What a full repaint would show, painted aside so that the drag keeps its layers.
-    const full = () => {
-      const c = document.createElement('canvas');
-      c.width = annoCanvas.width;
-      c.height = annoCanvas.height;
-      const ctx = c.getContext('2d');
-      screenContexts.add(ctx);
-      ctx.setTransform(renderScale(), 0, 0, renderScale(), 0, 0);
-      paintMarks(ctx, pageAnns());
-      paintLooks(ctx);
-      return ctx.getImageData(0, 0, c.width, c.height).data;
-    };
     pointer = freshPointer(0, 0, true);
     Object.assign(pointer, { mode: 'movemulti', moved: true, lastX: 0, lastY: 0 });
     const px = 1 / renderScale();
     return [[3, 2], [9, 4], [9.4, 4], [14.4, 7]].map(([x, y]) => {
       selectMove({}, { x: x * px, y: y * px });
       Object.assign(pointer, { lastX: x * px, lastY: y * px });
-      const frame = pixels(), want = full();
-      let worst = 0;
-      for (let i = 0; i < frame.length; i++) worst = Math.max(worst, Math.abs(frame[i] - want[i]));
-      return { slid: !!keptMarks.slid, worst };
+      return { slid: !!keptMarks.slid, ...compare(pixels(), fullPixels()) };
     });
   });
   // The first move takes the picture and the next slides it; part of a pixel ends the sliding.

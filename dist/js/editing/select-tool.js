@@ -254,6 +254,8 @@ function selectUp() {
   }
   if (!pointer.moved || !pointer.preMove) return;
   recordDragStep(pointer.preMove, true);
+  // A group slid through the drag is painted afresh where it came to rest.
+  drawAnnotations();
   if (mode === 'gscale') {
     const off = offSheetCount(state.multi);
     if (off) toast(`${off} ${off === 1 ? 'mark is' : 'marks are'} now off the sheet — Ctrl+Z undoes it`, 5000);

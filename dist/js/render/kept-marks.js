@@ -77,8 +77,9 @@ function repaintOverMarks(moving = [], slide = null) {
   clearToDocUnits(annoCtx, annoCanvas, rs);
   copyLayer(keptMarks.under, rs);
   hatchClamped = keptMarks.clamped;
-  if (!slideMoving(marks, slide, rs)) paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
+  const slid = slideMoving(marks, slide, rs);
+  if (!slid) paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
   if (keptMarks.over) copyLayer(keptMarks.over, rs);
-  recordRepainted(keptMarks.at);
+  recordRepainted(keptMarks.at, slid);
   paintOverMarks();
 }

@@ -147,10 +147,11 @@ function matchShown(marks) {
       next[i] = e;
       if (!e.taken) continue;
     }
-    if (!sameData(a, e.copy)) {
+    if (e.slid || !sameData(a, e.copy)) {
       gone.push({ copy: e.copy, box: e.box });
       forgetBox(e);
       e.copy = copyData(a);
+      e.slid = false;
       fresh.push(e);
     } else {
       kept.push(e);
@@ -195,8 +196,9 @@ function shownEntry(a) {
   return e && e.mark === a ? e : null;
 }
 
-// Records the marks at these page positions repainted where they now are by a pointer move.
-function recordRepainted(positions) {
+// Records the marks at these page positions repainted where they now are by a pointer move;
+// `slid` marks were copied from a picture, so the next repaint paints them afresh.
+function recordRepainted(positions, slid) {
   if (!shown) return;
   const marks = pageAnns();
   for (const i of positions) {
@@ -204,6 +206,7 @@ function recordRepainted(positions) {
     if (!e || e.mark !== a) continue;
     forgetBox(e);
     e.copy = copyData(a);
+    e.slid = slid;
   }
 }
 

@@ -1,7 +1,9 @@
 // A dragged group slid, not painted: while a drag only translates marks that lie together in the
 // stacking order, their picture is painted once on a spare canvas and copied at the offset on each
 // move. Only whole device pixels are slid (a pointer moves in whole screen pixels, so they are
-// the rule), so the copy lands where a paint would.
+// the rule), so the copy lands where a paint would; only where a path is cut at a clip or the
+// canvas edge may a few pixels antialias differently, and the marks are painted afresh once the
+// drag ends.
 
 // An offset within this of a whole device pixel is whole: dividing pointer positions by the zoom
 // and multiplying back leaves only a rounding error.
@@ -49,7 +51,8 @@ function slidPicture(moving, rs) {
 // rather than pictured afresh on every move).
 function slideMoving(marks, slide, rs) {
   const k = keptMarks;
-  if (!slide || k.slideOff || k.last - k.first + 1 !== k.at.length || !k.moving.every(slidable)) {
+  const together = k.at.length > 0 && k.last - k.first + 1 === k.at.length;
+  if (!slide || k.slideOff || !together || !k.moving.every(slidable)) {
     dropSlidLayer();
     return false;
   }
