@@ -1,9 +1,9 @@
 // Groups and selection windows on a busy sheet: 10 000 seeded mixed marks on a 4000 × 3000 sheet
 // at fit zoom, device pixel ratio 1 and 2, in headless Chromium.
 //  - a group of 1 000 marks dragged and resized from a corner: each pointer move (whole screen
-//    pixels, as a pointer reports them), rasterised, with
-//    the group's members spread through the page (grouped long after they were drawn) and packed
-//    together (drawn one after another); target under one 60 Hz frame (16.7 ms median);
+//    pixels, as a pointer reports them), rasterised, with the group's members spread through the
+//    page (grouped long after they were drawn) and packed together (drawn one after another);
+//    target under one 60 Hz frame (16.7 ms median);
 //    beside them, measured in the same run, a full repaint and a single mark dragged;
 //  - a selection window over the sheet: selectInRect over all 10 000 marks; target ≤ 5 ms median.
 import os from 'node:os';
