@@ -1,8 +1,9 @@
 // Groups and selection windows on a busy sheet: 10 000 seeded mixed marks on a 4000 × 3000 sheet
 // at fit zoom, device pixel ratio 1 and 2, in headless Chromium.
-//  - a group of 1 000 marks dragged and resized from a corner: each pointer move, rasterised, with
-//    the group's members spread through the page (grouped long after they were drawn) and packed
-//    together (drawn one after another); target under one 60 Hz frame (16.7 ms median);
+//  - a group of 1 000 marks dragged and resized from a corner: each pointer move (whole screen
+//    pixels, as a pointer reports them), rasterised, with the group's members spread through the
+//    page (grouped long after they were drawn) and packed together (drawn one after another);
+//    target under one 60 Hz frame (16.7 ms median);
 //    beside them, measured in the same run, a full repaint and a single mark dragged;
 //  - a selection window over the sheet: selectInRect over all 10 000 marks; target ≤ 5 ms median.
 import os from 'node:os';
@@ -64,9 +65,11 @@ function measure({ n, group, runs }) {
     pointer.lastX = x;
     pointer.lastY = y;
     const times = [];
+    // A pointer reports whole screen pixels, so each step is whole screen pixels in document units.
+    const step = mode === 'gscale' ? [-2, -1] : [2, 1];
     for (let r = 0; r <= runs; r++) {
-      x += mode === 'gscale' ? -9 : 7;
-      y += mode === 'gscale' ? -6 : 3;
+      x += step[0] / state.zoom;
+      y += step[1] / state.zoom;
       const t = performance.now();
       selectMove(fakeEvent, { x, y });
       annoCtx.getImageData(0, 0, 1, 1);
@@ -84,7 +87,7 @@ function measure({ n, group, runs }) {
   const full = [];
   for (let r = 0; r < runs; r++) {
     const t = performance.now();
-    drawAnnotations();
+    repaintAll(); // drawAnnotations repaints only what changed: here, nothing
     annoCtx.getImageData(0, 0, 1, 1);
     full.push(performance.now() - t);
   }

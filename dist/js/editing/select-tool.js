@@ -212,7 +212,8 @@ function selectMove(e, p) {
   else if (pointer.mode === 'gscale') scaleGroup(p);
   else if (pointer.mode === 'handle' && state.selected) dragHandle(state.selected, pointer.handle, p, e.shiftKey);
   else return;
-  repaintOverMarks(pointer.mode === 'move' || pointer.mode === 'handle' ? [state.selected] : state.multi);
+  if (pointer.mode === 'movemulti') repaintOverMarks(state.multi, { x: dx, y: dy });
+  else repaintOverMarks(pointer.mode === 'move' || pointer.mode === 'handle' ? [state.selected] : state.multi);
 }
 
 function finishSelectWindow() {
@@ -253,6 +254,8 @@ function selectUp() {
   }
   if (!pointer.moved || !pointer.preMove) return;
   recordDragStep(pointer.preMove, true);
+  // A group slid through the drag is painted afresh where it came to rest.
+  drawAnnotations();
   if (mode === 'gscale') {
     const off = offSheetCount(state.multi);
     if (off) toast(`${off} ${off === 1 ? 'mark is' : 'marks are'} now off the sheet — Ctrl+Z undoes it`, 5000);

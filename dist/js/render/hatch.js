@@ -19,6 +19,9 @@ const HATCHES = [
   { key: 'insul', label: 'Insulation' },
 ];
 
+// Patterns scattered by position: a moved mark shows a different scatter.
+const SCATTERED_HATCHES = new Set(['concrete', 'gravel']);
+
 // A number in [0, 1) fixed by the two coordinates.
 function hashRand(x, y) {
   let h = Math.imul(x | 0, 374761393) ^ Math.imul(y | 0, 668265263);

@@ -9,6 +9,7 @@ let keptMarks = null;
 
 function dropKeptMarks() {
   if (!keptMarks) return;
+  dropSlidLayer();
   for (const layer of [keptMarks.under, keptMarks.over]) if (layer) layer.width = layer.height = 0;
   keptMarks = null;
 }
@@ -24,9 +25,9 @@ function keptLayer(marks, rs) {
   return canvas;
 }
 
-function copyLayer(layer, rs) {
+function copyLayer(layer, rs, dx = 0, dy = 0) {
   annoCtx.setTransform(1, 0, 0, 1, 0, 0);
-  annoCtx.drawImage(layer, 0, 0);
+  annoCtx.drawImage(layer, dx, dy);
   annoCtx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
@@ -35,26 +36,25 @@ function sameMarks(a, b) {
   return a.length === b.length && a.every((m, i) => m === b[i]);
 }
 
-// Where the moving marks lie in the page's stacking order: [first, last], or null when one of them
-// is not on the page.
+// Where the moving marks lie in the page's stacking order: [first, last, their positions], or null
+// when one of them is not on the page.
 function movingSpan(marks, moving) {
-  if (!moving.length) return [marks.length, marks.length - 1];
+  if (!moving.length) return [marks.length, marks.length - 1, []];
   const wanted = new Set(moving);
-  let first = -1, last = -1, found = 0;
+  const at = [];
   marks.forEach((a, i) => {
-    if (!wanted.has(a)) return;
-    if (first < 0) first = i;
-    last = i;
-    found++;
+    if (wanted.has(a)) at.push(i);
   });
-  return found === wanted.size ? [first, last] : null;
+  return at.length === wanted.size ? [at[0], at[at.length - 1], at] : null;
 }
 
 // Repaints for a pointer move that changes only the `moving` marks of this page (none while a
 // mark is drawn, a window dragged or a polygon's next side run). The marks under the first moving
 // one and over the last are copied; those between are painted. Copied marks equal painted ones
 // pixel for pixel; under the upper layer, translucent marks blended as one may round a shade by 1 or 2.
-function repaintOverMarks(moving = []) {
+// `slide` {x, y} says the move only translated the moving marks by that much (document units);
+// when they lie together in the stacking order, their picture is then slid instead of painted.
+function repaintOverMarks(moving = [], slide = null) {
   if (!annoCtx) return;
   const marks = pageAnns();
   const rs = renderScale();
@@ -69,16 +69,17 @@ function repaintOverMarks(moving = []) {
     }
     dropKeptMarks();
     startMarksPass();
-    const [first, last] = span;
+    const [first, last, at] = span;
     const under = keptLayer(marks.slice(0, first), rs);
     const over = moving.length ? keptLayer(marks.slice(last + 1), rs) : null;
-    keptMarks = { rs, width, height, marks, moving: moving.slice(), first, last, under, over, clamped: hatchClamped };
+    keptMarks = { rs, width, height, marks, moving: moving.slice(), at, first, last, under, over, clamped: hatchClamped };
   }
   clearToDocUnits(annoCtx, annoCanvas, rs);
   copyLayer(keptMarks.under, rs);
   hatchClamped = keptMarks.clamped;
-  paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
+  const slid = slideMoving(marks, slide, rs);
+  if (!slid) paintMarks(annoCtx, marks.slice(keptMarks.first, keptMarks.last + 1));
   if (keptMarks.over) copyLayer(keptMarks.over, rs);
-  recordRepainted(moving);
+  recordRepainted(keptMarks.at, slid);
   paintOverMarks();
 }

@@ -147,10 +147,11 @@ function matchShown(marks) {
       next[i] = e;
       if (!e.taken) continue;
     }
-    if (!sameData(a, e.copy)) {
+    if (e.slid || !sameData(a, e.copy)) {
       gone.push({ copy: e.copy, box: e.box });
       forgetBox(e);
       e.copy = copyData(a);
+      e.slid = false;
       fresh.push(e);
     } else {
       kept.push(e);
@@ -195,13 +196,17 @@ function shownEntry(a) {
   return e && e.mark === a ? e : null;
 }
 
-// Records marks repainted where they now are by a pointer move.
-function recordRepainted(marks) {
-  for (const a of marks) {
-    const e = shownEntry(a);
-    if (!e) continue;
+// Records the marks at these page positions repainted where they now are by a pointer move;
+// `slid` marks were copied from a picture, so the next repaint paints them afresh.
+function recordRepainted(positions, slid) {
+  if (!shown) return;
+  const marks = pageAnns();
+  for (const i of positions) {
+    const e = shown.entries[i], a = marks[i];
+    if (!e || e.mark !== a) continue;
     forgetBox(e);
     e.copy = copyData(a);
+    e.slid = slid;
   }
 }
 
