@@ -8,14 +8,52 @@ const FONT_FAMILY = 'Aptos, "Segoe UI", sans-serif';
 const BULLET_LINE = /^\s*[•*-]\s+/;
 const BULLET_PIECE = '•  ';
 
+// Font texts already built, by weight and slant, then size: the canvas takes a font text it has
+// seen before (the very same string) much faster than an equal new one.
+const FONT_WEIGHTS = [0, 600, 700];
+const fontTexts = [...FONT_WEIGHTS, ...FONT_WEIGHTS].map(() => new Map());
+const FONT_TEXTS_MAX = 1000;
+
 // Font text of the painter: optional italic, optional weight (600 or 700), size in px, family.
 function fontText(size, weight, italic) {
-  return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
+  const w = FONT_WEIGHTS.indexOf(weight || 0);
+  const texts = w < 0 ? null : fontTexts[(italic ? FONT_WEIGHTS.length : 0) + w];
+  let font = texts && texts.get(size);
+  if (font === undefined) {
+    font = (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
+    if (texts) {
+      if (texts.size >= FONT_TEXTS_MAX) texts.clear();
+      texts.set(size, font);
+    }
+  }
+  return font;
 }
 
-// Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
-// afresh, so fonts that finish loading later are picked up).
+// Widths measured on the screen's markup contexts. They are kept while the page's fonts stay as
+// they are: a font that finishes loading, or a face added, can change any width.
 const screenWidths = new Map();
+const SCREEN_WIDTHS_MAX = 50000;
+let fontLoads = 0;
+document.fonts.addEventListener('loadingdone', () => { fontLoads++; });
+
+// Changes whenever the fonts text is measured in may have changed.
+function fontsState() {
+  return document.fonts.status + ' ' + document.fonts.size + ' ' + fontLoads;
+}
+
+let keptFontsState = '';
+
+// Drops widths, layouts and ink measured before the fonts changed, and any measured while they
+// were loading.
+function dropStaleText() {
+  const now = fontsState();
+  if (now === keptFontsState && document.fonts.status === 'loaded') return;
+  keptFontsState = now;
+  screenWidths.clear();
+  screenLayouts.clear();
+  inkCache.clear();
+}
+
 // Contexts besides the markup canvas's own that measure as it does (kept layers, the bounds
 // surface), so they share those widths.
 const screenContexts = new WeakSet();
@@ -48,6 +86,7 @@ function textWidth(ctx, font, text) {
   let w = screenWidths.get(key);
   if (w === undefined) {
     w = screenWidth(font, text);
+    if (screenWidths.size >= SCREEN_WIDTHS_MAX) screenWidths.clear();
     screenWidths.set(key, w);
   }
   return w;
