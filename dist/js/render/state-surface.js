@@ -204,7 +204,12 @@ class StateSurface {
   stroke(...args) { this.flushStroke(); this.ctx.stroke(...args); }
   fillRect(x, y, w, h) { this.flushFill(); this.ctx.fillRect(x, y, w, h); }
   strokeRect(x, y, w, h) { this.flushStroke(); this.ctx.strokeRect(x, y, w, h); }
-  fillText(...args) { this.flushText(); this.ctx.fillText(...args); }
+  // Spelled out: fillText is the most frequent call of a repaint.
+  fillText(text, x, y, maxWidth) {
+    this.flushText();
+    if (maxWidth === undefined) this.ctx.fillText(text, x, y);
+    else this.ctx.fillText(text, x, y, maxWidth);
+  }
   drawImage(...args) { this.flushImage(); this.ctx.drawImage(...args); }
   measureText(text) { this.flushFont(); return this.ctx.measureText(text); }
 }

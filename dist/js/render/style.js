@@ -135,8 +135,29 @@ function polyPath(points) {
   };
 }
 
-// "#rgb" or "#rrggbb" with an alpha → "rgba(r,g,b,alpha)"; anything else counts as black.
+const rgbaTexts = new Map();
+const RGBA_TEXTS_MAX = 1000;
+
+// "#rgb" or "#rrggbb" with an alpha → "rgba(r,g,b,alpha)"; anything else counts as black. Texts
+// are kept: counts paint one on every repaint.
 function hexToRgba(hex, alpha) {
+  if (typeof hex !== 'string') return rgbaText(hex, alpha);
+  let byAlpha = rgbaTexts.get(hex);
+  if (!byAlpha) {
+    if (rgbaTexts.size >= RGBA_TEXTS_MAX) rgbaTexts.clear();
+    byAlpha = new Map();
+    rgbaTexts.set(hex, byAlpha);
+  }
+  let text = byAlpha.get(alpha);
+  if (text === undefined) {
+    text = rgbaText(hex, alpha);
+    if (byAlpha.size >= RGBA_TEXTS_MAX) byAlpha.clear();
+    byAlpha.set(alpha, text);
+  }
+  return text;
+}
+
+function rgbaText(hex, alpha) {
   let h = typeof hex === 'string' ? hex.trim().replace(/^#/, '') : '';
   if (/^[0-9a-f]{3}$/i.test(h)) h = h.replace(/./g, (d) => d + d);
   if (!/^[0-9a-f]{6}$/i.test(h)) h = '000000';
