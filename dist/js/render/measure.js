@@ -2,25 +2,19 @@
 
 const LABEL_PLATE = 'rgba(255,255,255,.93)';
 const numberFormats = new Map();
-const NUMBER_TEXTS_MAX = 20000;
 
 // A number in the user's locale with at most the given decimals. Labels are written on every
 // repaint and formatting is slow, so formatters and their texts are kept.
 function localeNumber(v, decimals) {
   let f = numberFormats.get(decimals);
   if (!f) {
-    f = { format: new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals }), texts: new Map() };
+    f = { format: new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals }), texts: new KeptMap(20000) };
     numberFormats.set(decimals, f);
   }
   // A map takes -0 for 0, which formats differently.
   if (Object.is(v, -0)) return f.format.format(v);
-  let text = f.texts.get(v);
-  if (text === undefined) {
-    text = f.format.format(v);
-    if (f.texts.size >= NUMBER_TEXTS_MAX) f.texts.clear();
-    f.texts.set(v, text);
-  }
-  return text;
+  const text = f.texts.get(v);
+  return text !== undefined ? text : f.texts.keep(v, f.format.format(v));
 }
 
 // At most 0, 1 or 2 decimals by the number's size.

@@ -135,26 +135,16 @@ function polyPath(points) {
   };
 }
 
-const rgbaTexts = new Map();
 const RGBA_TEXTS_MAX = 1000;
+const rgbaTexts = new KeptMap(RGBA_TEXTS_MAX);
 
 // "#rgb" or "#rrggbb" with an alpha → "rgba(r,g,b,alpha)"; anything else counts as black. Texts
 // are kept: counts paint one on every repaint.
 function hexToRgba(hex, alpha) {
   if (typeof hex !== 'string') return rgbaText(hex, alpha);
-  let byAlpha = rgbaTexts.get(hex);
-  if (!byAlpha) {
-    if (rgbaTexts.size >= RGBA_TEXTS_MAX) rgbaTexts.clear();
-    byAlpha = new Map();
-    rgbaTexts.set(hex, byAlpha);
-  }
-  let text = byAlpha.get(alpha);
-  if (text === undefined) {
-    text = rgbaText(hex, alpha);
-    if (byAlpha.size >= RGBA_TEXTS_MAX) byAlpha.clear();
-    byAlpha.set(alpha, text);
-  }
-  return text;
+  const byAlpha = rgbaTexts.get(hex) || rgbaTexts.keep(hex, new KeptMap(RGBA_TEXTS_MAX));
+  const text = byAlpha.get(alpha);
+  return text !== undefined ? text : byAlpha.keep(alpha, rgbaText(hex, alpha));
 }
 
 function rgbaText(hex, alpha) {
