@@ -136,3 +136,45 @@ test('a canvas cleared by a resize at the same size is repainted in full', async
   });
   assert.deepEqual(r, { inArea: false, differing: 0 });
 });
+
+// Text widths, layouts and glyph ink are kept from one repaint to the next: a font that loads
+// later changes them, and the repaints after it, full or of an area, must measure afresh.
+test('text is measured afresh once a font loads after the marks were painted', async () => {
+  const page = await busySheet();
+  const mono = [...readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf')];
+  const r = await page.evaluate(async (bytes) => {
+    const pixels = (ctx) => ctx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    // The marks painted on a canvas of their own, which measures as it paints and keeps nothing.
+    const painted = () => {
+      const c = document.createElement('canvas');
+      c.width = annoCanvas.width;
+      c.height = annoCanvas.height;
+      const ctx = c.getContext('2d');
+      ctx.setTransform(renderScale(), 0, 0, renderScale(), 0, 0);
+      paintMarks(ctx, pageAnns());
+      return pixels(ctx);
+    };
+    const differing = (a, b) => a.reduce((n, v, i) => n + (v !== b[i]), 0);
+    // Narrow letters, which a monospaced face widens most.
+    const note = { id: 'narrow', type: 'text', color: '#37474f', stroke: 2, x: 80, y: 740, size: 36, text: 'iiiiiiii llllllll' };
+    pageAnns().push(note);
+    repaintAll();
+    ensureGrid(); // the boxes, as an idle moment finds them
+    const before = pixels(annoCtx);
+    const out = { beforeFont: differing(before, painted()) };
+    const face = new FontFace('Aptos', new Uint8Array(bytes).buffer);
+    document.fonts.add(face);
+    await face.load();
+    await document.fonts.ready;
+    out.repaint = check(() => {});
+    out.afterFont = differing(pixels(annoCtx), painted());
+    out.fontShows = differing(before, pixels(annoCtx)) > 0;
+    out.edit = check(() => { snapshot(); translateAnn(note, 0, 70); });
+    return out;
+  }, mono);
+  assert.equal(r.beforeFont, 0);
+  assert.ok(r.fontShows, 'the loaded font changes the text');
+  assert.deepEqual(r.repaint, { inArea: false, differing: 0 });
+  assert.equal(r.afterFont, 0);
+  assert.deepEqual(r.edit, { inArea: true, differing: 0 });
+});

@@ -74,14 +74,15 @@ test('hatch spacing: true in exports, floored to 5 screen pixels on screen with 
     state.zoom = 1;
     applyZoom();
     out.noteAfter = $('hatchClampNote').style.display !== 'none';
-    out.rgba = [hexToRgba('#f00', 0.5), hexToRgba('#1e88e5', 0.22)];
+    // Kept texts: each colour and opacity answers its own.
+    out.rgba = [['#f00', 0.5], ['#1e88e5', 0.22], ['#f00', 0.25], ['#f00', 0.5], ['nope', 1], [null, 1]].map(([c, a]) => hexToRgba(c, a));
     return out;
   });
   assert.deepEqual(r.quarter, [20, true]);
   assert.deepEqual(r.exact, [16, false]);
   assert.deepEqual(r.exported, [16, false]);
   assert.deepEqual([r.noteShown, r.noteAfter], [true, false]);
-  assert.deepEqual(r.rgba, ['rgba(255,0,0,0.5)', 'rgba(30,136,229,0.22)']);
+  assert.deepEqual(r.rgba, ['rgba(255,0,0,0.5)', 'rgba(30,136,229,0.22)', 'rgba(255,0,0,0.25)', 'rgba(255,0,0,0.5)', 'rgba(0,0,0,1)', 'rgba(0,0,0,1)']);
 });
 
 test('scatter hatches repaint identically, and damaged hatch values stay bounded', async () => {

@@ -171,8 +171,11 @@ test('measurements follow the calibration: lengths and areas in the locale, with
     const lengths = [1234.56, 12.345, 12.0, 1.005, 0.5].map(formatMeasure);
     const areas = [formatArea(2e6), formatArea(123456)];
     state.doc.calib = { scale: 2, unit: 'ft' };
-    return { plain, lengths, areas, feet: formatArea(10), poly: polyAreaPx([0, 0, 10, 0, 10, 10, 0, 10]) };
+    // Texts are kept by value for each count of decimals; a map would take -0 for 0.
+    const kept = [[1234.5, 0], [1234.5, 2], [1234.5, 0], [0, 0], [-0, 0]].map(([v, d]) => localeNumber(v, d));
+    return { plain, lengths, areas, feet: formatArea(10), poly: polyAreaPx([0, 0, 10, 0, 10, 10, 0, 10]), kept };
   });
+  assert.deepEqual(out.kept, ['1,235', '1,234.5', '1,235', '0', '-0']);
   assert.deepEqual(out.plain, ['', '1,234,567 px²']);
   assert.deepEqual(out.lengths.slice(0, 3), ['1,235 mm', '12.3 mm', '12 mm']);
   assert.match(out.lengths[3], /^1(\.0?1?)? mm$/);

@@ -3,15 +3,18 @@
 const LABEL_PLATE = 'rgba(255,255,255,.93)';
 const numberFormats = new Map();
 
-// A number in the user's locale with at most the given decimals; formatters are kept, as
-// labels are written on every repaint.
+// A number in the user's locale with at most the given decimals. Labels are written on every
+// repaint and formatting is slow, so formatters and their texts are kept.
 function localeNumber(v, decimals) {
   let f = numberFormats.get(decimals);
   if (!f) {
-    f = new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals });
+    f = { format: new Intl.NumberFormat(undefined, { maximumFractionDigits: decimals }), texts: new KeptMap(20000) };
     numberFormats.set(decimals, f);
   }
-  return f.format(v);
+  // A map takes -0 for 0, which formats differently.
+  if (Object.is(v, -0)) return f.format.format(v);
+  const text = f.texts.get(v);
+  return text !== undefined ? text : f.texts.keep(v, f.format.format(v));
 }
 
 // At most 0, 1 or 2 decimals by the number's size.

@@ -7,18 +7,17 @@
 const EVERYWHERE = Object.freeze({ x0: -Infinity, y0: -Infinity, x1: Infinity, y1: Infinity });
 // Ink of glyphs can stand a little past what the font reports (hinting, antialiasing).
 const GLYPH_SLACK_EM = 0.15;
-const INK_CACHE_MAX = 20000;
 
 const allFinite = (...v) => v.every(Number.isFinite);
 const emptyBox = () => ({ x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity });
 const boxIsEmpty = (b) => !(b.x0 <= b.x1 && b.y0 <= b.y1);
 
 // Ink extents of a text placed at (0, 0), by font, alignment, baseline and text.
-const inkCache = new Map();
+const inkCache = new KeptMap(20000);
 
 function textInk(font, align, baseline, text) {
   const key = font + '\u0001' + align + '\u0001' + baseline + '\u0001' + text;
-  let ink = inkCache.get(key);
+  const ink = inkCache.get(key);
   if (ink) return ink;
   const ctx = screenMeasureCtx();
   ctx.save();
@@ -29,10 +28,7 @@ function textInk(font, align, baseline, text) {
   ctx.restore();
   const size = parseFloat(/([\d.]+)px/.exec(font)?.[1]) || 16;
   const slack = GLYPH_SLACK_EM * size;
-  ink = { x0: -m.actualBoundingBoxLeft - slack, x1: m.actualBoundingBoxRight + slack, y0: -m.actualBoundingBoxAscent - slack, y1: m.actualBoundingBoxDescent + slack };
-  if (inkCache.size >= INK_CACHE_MAX) inkCache.clear();
-  inkCache.set(key, ink);
-  return ink;
+  return inkCache.keep(key, { x0: -m.actualBoundingBoxLeft - slack, x1: m.actualBoundingBoxRight + slack, y0: -m.actualBoundingBoxAscent - slack, y1: m.actualBoundingBoxDescent + slack });
 }
 
 class BoundsSurface {

@@ -50,12 +50,10 @@ function clearToDocUnits(ctx, canvas, rs) {
   ctx.setTransform(rs, 0, 0, rs, 0, 0);
 }
 
-// A pass over the marks starts with no hatch clamped and no text widths or layouts kept from the
-// last one.
+// A pass over the marks starts with no hatch clamped and no text measured in fonts since changed.
 function startMarksPass() {
   hatchClamped = false;
-  screenWidths.clear();
-  screenLayouts.clear();
+  dropStaleText();
 }
 
 // While a document opens, its steps ask for repaints before its markup, layers and pictures are

@@ -16,6 +16,7 @@ function paintInputs() {
     layers: JSON.stringify(state.layers),
     hatch: [state.zoom, state.docUnit].join(),
     calib: JSON.stringify((doc && doc.calib) || null),
+    fonts: fontsState(),
   };
 }
 
@@ -178,8 +179,8 @@ function recordShown() {
   const inputs = paintInputs();
   if (!shown || shown.inputs.doc !== inputs.doc || shown.inputs.page !== inputs.page) {
     shown = { inputs, entries: [], looks: null, grid: null };
-  } else if (shown.inputs.calib !== inputs.calib) {
-    // Measurement labels read differently: every box is found again.
+  } else if (shown.inputs.calib !== inputs.calib || shown.inputs.fonts !== inputs.fonts) {
+    // Measurement labels read differently, or text measures differently: every box is found again.
     shown.grid = null;
     for (const e of shown.entries) e.box = undefined;
   } else if (shown.inputs.hatch !== inputs.hatch) {

@@ -60,6 +60,14 @@ function stateRecord(from) {
   };
 }
 
+function copyState(to, from) {
+  to.fillStyle = from.fillStyle; to.strokeStyle = from.strokeStyle; to.lineWidth = from.lineWidth; to.lineCap = from.lineCap;
+  to.lineJoin = from.lineJoin; to.globalAlpha = from.globalAlpha; to.font = from.font; to.textAlign = from.textAlign;
+  to.textBaseline = from.textBaseline; to.imageSmoothingQuality = from.imageSmoothingQuality;
+}
+
+const NO_DASH = Object.freeze([]);
+
 class StateSurface {
   constructor(ctx) {
     this.ctx = ctx;
@@ -71,12 +79,14 @@ class StateSurface {
     this.have = stateRecord(this.ctx);
     this.want = stateRecord(this.have);
     this.haveDash = this.dash = this.ctx.getLineDash();
-    this.stack = [];
+    // Saved states; their records are reused, as a repaint saves and restores on every mark.
+    this.frames = this.frames || [];
+    this.depth = 0;
   }
 
   // Leaves the canvas in the state the surface stands in.
   end() {
-    while (this.stack.length) this.restore();
+    while (this.depth) this.restore();
     this.flushStroke();
     this.flushText();
     this.flushImage();
@@ -119,25 +129,38 @@ class StateSurface {
   }
 
   save() {
-    this.stack.push({ want: stateRecord(this.want), dash: this.dash, m: null, real: null });
+    const top = this.frames[this.depth];
+    if (top) copyState(top.want, this.want);
+    else this.frames[this.depth] = { want: stateRecord(this.want), dash: null, m: null, real: null };
+    const f = this.frames[this.depth++];
+    f.dash = this.dash;
+    f.m = null;
+    f.real = null;
   }
 
   restore() {
-    const top = this.stack.pop();
-    if (!top) return;
+    if (!this.depth) return;
+    const top = this.frames[--this.depth];
     if (top.real) {
       this.ctx.restore();
       this.have = top.real.have;
       this.haveDash = top.real.dash;
     }
     if (top.m) this.ctx.setTransform(top.m);
+    // The records trade places: the one left in the frame is overwritten by the next save.
+    const left = this.want;
     this.want = top.want;
+    top.want = left;
     this.dash = top.dash;
+  }
+
+  topFrame() {
+    return this.depth ? this.frames[this.depth - 1] : null;
   }
 
   // The transform at the save is kept before the first change after it.
   keepTransform() {
-    const top = this.stack[this.stack.length - 1];
+    const top = this.topFrame();
     if (top && !top.m) top.m = this.ctx.getTransform();
   }
 
@@ -152,12 +175,16 @@ class StateSurface {
   }
 
   setLineDash(list) {
+    if (list.length === 0) {
+      this.dash = NO_DASH;
+      return;
+    }
     const dash = Array.from(list, Number);
     if (dash.every((v) => Number.isFinite(v) && v >= 0)) this.dash = dash;
   }
 
   clip(...args) {
-    const top = this.stack[this.stack.length - 1];
+    const top = this.topFrame();
     if (top && !top.real) {
       top.real = { have: stateRecord(this.have), dash: this.haveDash };
       this.ctx.save();
@@ -177,7 +204,12 @@ class StateSurface {
   stroke(...args) { this.flushStroke(); this.ctx.stroke(...args); }
   fillRect(x, y, w, h) { this.flushFill(); this.ctx.fillRect(x, y, w, h); }
   strokeRect(x, y, w, h) { this.flushStroke(); this.ctx.strokeRect(x, y, w, h); }
-  fillText(...args) { this.flushText(); this.ctx.fillText(...args); }
+  // Spelled out: fillText is the most frequent call of a repaint.
+  fillText(text, x, y, maxWidth) {
+    this.flushText();
+    if (maxWidth === undefined) this.ctx.fillText(text, x, y);
+    else this.ctx.fillText(text, x, y, maxWidth);
+  }
   drawImage(...args) { this.flushImage(); this.ctx.drawImage(...args); }
   measureText(text) { this.flushFont(); return this.ctx.measureText(text); }
 }

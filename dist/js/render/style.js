@@ -135,8 +135,19 @@ function polyPath(points) {
   };
 }
 
-// "#rgb" or "#rrggbb" with an alpha → "rgba(r,g,b,alpha)"; anything else counts as black.
+const RGBA_TEXTS_MAX = 1000;
+const rgbaTexts = new KeptMap(RGBA_TEXTS_MAX);
+
+// "#rgb" or "#rrggbb" with an alpha → "rgba(r,g,b,alpha)"; anything else counts as black. Texts
+// are kept: counts paint one on every repaint.
 function hexToRgba(hex, alpha) {
+  if (typeof hex !== 'string') return rgbaText(hex, alpha);
+  const byAlpha = rgbaTexts.get(hex) || rgbaTexts.keep(hex, new KeptMap(RGBA_TEXTS_MAX));
+  const text = byAlpha.get(alpha);
+  return text !== undefined ? text : byAlpha.keep(alpha, rgbaText(hex, alpha));
+}
+
+function rgbaText(hex, alpha) {
   let h = typeof hex === 'string' ? hex.trim().replace(/^#/, '') : '';
   if (/^[0-9a-f]{3}$/i.test(h)) h = h.replace(/./g, (d) => d + d);
   if (!/^[0-9a-f]{6}$/i.test(h)) h = '000000';

@@ -8,14 +8,45 @@ const FONT_FAMILY = 'Aptos, "Segoe UI", sans-serif';
 const BULLET_LINE = /^\s*[•*-]\s+/;
 const BULLET_PIECE = '•  ';
 
+// Font texts already built, by weight and slant, then size: the canvas takes a font text it has
+// seen before (the very same string) much faster than an equal new one.
+const FONT_WEIGHTS = [0, 600, 700];
+const fontTexts = [...FONT_WEIGHTS, ...FONT_WEIGHTS].map(() => new KeptMap(1000));
+
 // Font text of the painter: optional italic, optional weight (600 or 700), size in px, family.
 function fontText(size, weight, italic) {
-  return (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
+  const w = FONT_WEIGHTS.indexOf(weight || 0);
+  const texts = w < 0 ? null : fontTexts[(italic ? FONT_WEIGHTS.length : 0) + w];
+  const font = texts && texts.get(size);
+  if (font !== undefined) return font;
+  const made = (italic ? 'italic ' : '') + (weight ? weight + ' ' : '') + size + 'px ' + FONT_FAMILY;
+  return texts ? texts.keep(size, made) : made;
 }
 
-// Widths measured on the screen's markup contexts, kept for one repaint (each repaint starts
-// afresh, so fonts that finish loading later are picked up).
-const screenWidths = new Map();
+// Widths measured on the screen's markup contexts. They are kept while the page's fonts stay as
+// they are: a font that finishes loading, or a face added, can change any width.
+const screenWidths = new KeptMap(50000);
+let fontLoads = 0;
+document.fonts.addEventListener('loadingdone', () => { fontLoads++; });
+
+// Changes whenever the fonts text is measured in may have changed.
+function fontsState() {
+  return document.fonts.status + ' ' + document.fonts.size + ' ' + fontLoads;
+}
+
+let keptFontsState = '';
+
+// Drops widths, layouts and ink measured before the fonts changed, and any measured while they
+// were loading.
+function dropStaleText() {
+  const now = fontsState();
+  if (now === keptFontsState && document.fonts.status === 'loaded') return;
+  keptFontsState = now;
+  screenWidths.clear();
+  screenLayouts.clear();
+  inkCache.clear();
+}
+
 // Contexts besides the markup canvas's own that measure as it does (kept layers, the bounds
 // surface), so they share those widths.
 const screenContexts = new WeakSet();
@@ -45,12 +76,8 @@ function textWidth(ctx, font, text) {
     return w;
   }
   const key = font + '\n' + text;
-  let w = screenWidths.get(key);
-  if (w === undefined) {
-    w = screenWidth(font, text);
-    screenWidths.set(key, w);
-  }
-  return w;
+  const w = screenWidths.get(key);
+  return w !== undefined ? w : screenWidths.keep(key, screenWidth(font, text));
 }
 
 // Width of text in the font just set on ctx as `font`: from the measuring context for the screen,
@@ -131,8 +158,7 @@ const wrapWidthOf = (a, size) => (a.w > 2 * size ? a.w : 0);
 
 // Layouts on the screen's contexts, kept as long as its widths are, by everything a layout reads
 // from its mark. They are shared: their readers never change them.
-const screenLayouts = new Map();
-const SCREEN_LAYOUTS_MAX = 20000;
+const screenLayouts = new KeptMap(20000);
 
 // Tells apart every value a layout reads differently: undefined, non-finite numbers and text.
 const layoutKeyPart = (k, v) => (v === undefined ? '\0u' : typeof v === 'number' && !Number.isFinite(v) ? '\0' + v
@@ -154,13 +180,7 @@ function layoutKey(a) {
 function layoutText(ctx, a) {
   if (!isScreenContext(ctx)) return layoutAfresh(ctx, a);
   const key = layoutKey(a);
-  let out = screenLayouts.get(key);
-  if (!out) {
-    out = layoutAfresh(ctx, a);
-    if (screenLayouts.size >= SCREEN_LAYOUTS_MAX) screenLayouts.clear();
-    screenLayouts.set(key, out);
-  }
-  return out;
+  return screenLayouts.get(key) || screenLayouts.keep(key, layoutAfresh(ctx, a));
 }
 
 function layoutAfresh(ctx, a) {
