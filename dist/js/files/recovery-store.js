@@ -47,6 +47,14 @@ function idbGet(key) {
   return idbRun('readonly', (s) => s.get(key));
 }
 
+// Several keys read in one transaction, their values in the same order.
+function idbGetEach(keys) {
+  return idbRun('readonly', (s) => {
+    const reads = keys.map((key) => s.get(key));
+    return { get result() { return reads.map((r) => r.result); } };
+  });
+}
+
 function idbKeys() {
   return idbRun('readonly', (s) => s.getAllKeys()).then((keys) => keys.map(String));
 }
