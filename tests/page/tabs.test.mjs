@@ -251,3 +251,51 @@ test('a switch repaints once with the tab as it was, keeps pictures decoded and 
   assert.ok(r.sameImage, 'the picture came back without decoding it again');
   assert.equal(r.keptAfterClose, 1, 'a closed tab keeps no picture');
 });
+
+// Coming back to a tab finds its marks' painted boxes as it left them, unless the view changed
+// meanwhile; marks changed while the tab was left are found afresh, so a later edit repaints only
+// its area and matches a full repaint byte for byte.
+test('a tab that comes back keeps the boxes of its unchanged marks, and edits after it repaint as a full repaint does', async () => {
+  const page = await s.open();
+  for (const name of ['a.png', 'b.png']) {
+    await load(page, name, 'image/png', makePng('300x200'));
+    await page.evaluate((tag) => {
+      for (let i = 0; i < 12; i++) {
+        pageAnns().push({ id: tag + i, type: i % 2 ? 'rect' : 'text', x1: 10 + i * 20, y1: 20 + i * 10, x2: 60 + i * 20, y2: 50 + i * 10, x: 10 + i * 20, y: 20 + i * 10, text: 'Note ' + i, size: 12, color: '#1e88e5', stroke: 3, layer: 'Markup' });
+      }
+      repaintAll();
+      ensureGrid();
+    }, name[0]);
+  }
+  const comeBack = () => page.evaluate(async () => {
+    const other = activeTab === 0 ? 1 : 0;
+    // Changed while its tab was left.
+    tabs[other].data.pages[1][3].x1 += 40;
+    await switchTab(other);
+    const known = shown.entries.filter((e) => e.box !== undefined).map((e) => e.mark.id);
+    const pixels = () => annoCtx.getImageData(0, 0, annoCanvas.width, annoCanvas.height).data;
+    const full = repaintAll;
+    let fulls = 0;
+    window.repaintAll = () => { fulls++; full(); };
+    const edits = {};
+    for (const k of [3, 5]) {
+      snapshot();
+      translateAnn(pageAnns()[k], 15, 10);
+      drawAnnotations();
+      const area = pixels();
+      full();
+      const whole = pixels();
+      let differing = 0;
+      for (let i = 0; i < area.length; i++) if (area[i] !== whole[i]) differing++;
+      edits[k] = differing;
+    }
+    window.repaintAll = full;
+    return { known: known.length, changedKnown: known.includes(pageAnns()[3].id), fulls, edits };
+  });
+  const back = await comeBack();
+  assert.deepEqual(back, { known: 11, changedKnown: false, fulls: 0, edits: { 3: 0, 5: 0 } });
+  await page.setViewportSize({ width: 700, height: 500 });
+  const resized = await comeBack();
+  assert.equal(resized.known, 0, 'a view that changed while the tab was left finds every box afresh');
+  assert.deepEqual([resized.fulls, resized.edits], [0, { 3: 0, 5: 0 }]);
+});

@@ -18,6 +18,15 @@ function toast(msg, ms) {
   toastTimer = setTimeout(() => strip.classList.remove('show'), ms || TOAST_MS);
 }
 
+// Texts in the user's collation with runs of digits compared by value: 2 before 10. The collator
+// is made on first use: making the first one loads collation data the page does not need to start.
+let naturalCollator = null;
+
+function naturalCompare(a, b) {
+  if (!naturalCollator) naturalCollator = new Intl.Collator(undefined, { numeric: true });
+  return naturalCollator.compare(a, b);
+}
+
 // What a caught failure says: its message, or the thing itself when it has none.
 const messageOf = (e) => (e && e.message ? e.message : String(e));
 

@@ -4,11 +4,8 @@
 // itemFile with forms that ask the host.
 
 const ROOT_HANDLE_KEY = 'rootHandle';
-const nameOrder = new Intl.Collator(undefined, { numeric: true });
-
-// By the locale's collation, runs of digits by their value: 2 before 10.
 function byName(a, b) {
-  return nameOrder.compare(a.name, b.name);
+  return naturalCompare(a.name, b.name);
 }
 
 function useRootHandle(handle) {

@@ -51,12 +51,24 @@ function restoredPages(raw) {
       delete pages[key];
       continue;
     }
-    const kept = list.filter(restoredMark);
-    dropped += list.length - kept.length;
-    list.splice(0, list.length, ...kept);
+    dropped += keepRestoredMarks(list);
     repairGroups(list);
   }
   return { pages, dropped };
+}
+
+// Cleans the marks of a list in place and leaves out those that cannot be kept; answers how many
+// were left out. A tab's list comes back whole every time: nothing moves until a mark is lost.
+function keepRestoredMarks(list) {
+  let at = 0;
+  for (let i = 0; i < list.length; i++) {
+    if (!restoredMark(list[i])) continue;
+    if (at !== i) list[at] = list[i];
+    at++;
+  }
+  const lost = list.length - at;
+  list.length = at;
+  return lost;
 }
 
 // Cleans one mark in place; false when it cannot be kept.

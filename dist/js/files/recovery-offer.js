@@ -55,8 +55,7 @@ async function recoverRestore(listed) {
 
 // The crashed run's index and any tabs put off before, one list, later entries winning.
 async function recoverListedTabs() {
-  const index = await idbGet(RECOVER_KEY);
-  const kept = await idbGet(RECOVER_KEPT_KEY);
+  const [index, kept] = await idbGetEach([RECOVER_KEY, RECOVER_KEPT_KEY]);
   const byId = new Map();
   for (const rec of [kept, index]) {
     if (rec && Array.isArray(rec.tabs)) for (const t of rec.tabs) byId.set(t.id, t);

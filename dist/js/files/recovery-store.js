@@ -13,6 +13,10 @@ function idbOpen() {
   });
 }
 
+// Opened (and closed) once while the rest of the page's scripts load, so that the reads at the end
+// of start-up find the database open, or created on a first run, instead of waiting for it.
+idbOpen().then((db) => db.close(), () => {});
+
 // Runs one request in its own transaction; answers the request's result once the transaction is done.
 // A write completes only once it is on the disk, so work reported kept survives a power cut too.
 async function idbRun(mode, makeRequest) {
@@ -41,6 +45,14 @@ function idbDel(key) {
 
 function idbGet(key) {
   return idbRun('readonly', (s) => s.get(key));
+}
+
+// Several keys read in one transaction, their values in the same order.
+function idbGetEach(keys) {
+  return idbRun('readonly', (s) => {
+    const reads = keys.map((key) => s.get(key));
+    return { get result() { return reads.map((r) => r.result); } };
+  });
 }
 
 function idbKeys() {

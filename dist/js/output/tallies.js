@@ -41,8 +41,6 @@ function nextCountNum(cat) {
   return Math.max(...marks.map((a) => Number(a.num) || 0)) + 1;
 }
 
-const categoryOrder = new Intl.Collator(undefined, { numeric: true });
-
 // [{cat, count, pages}], categories in the user's collation with numbers compared as numbers.
 function countRows() {
   const byCat = new Map();
@@ -54,7 +52,7 @@ function countRows() {
     byCat.set(cat, row);
   }
   return [...byCat.values()]
-    .sort((x, y) => categoryOrder.compare(x.cat, y.cat))
+    .sort((x, y) => naturalCompare(x.cat, y.cat))
     .map((r) => ({ cat: r.cat, count: r.count, pages: [...r.pages].sort((a, b) => a - b).join(', ') }));
 }
 

@@ -5,6 +5,10 @@
 // are document units. Every repaint brings the record up to what it painted.
 
 let shown = null;
+// Records of documents left for another, by the marks list they were last brought up to: a tab
+// that comes back finds its marks' boxes known instead of finding them all again. The list goes
+// with its document, so a closed tab's record goes too.
+const leftShown = new WeakMap();
 
 // Everything besides the marks that decides the picture of the marks.
 function paintInputs() {
@@ -171,14 +175,17 @@ function matchShown(marks) {
   }
   next.forEach((e, i) => { e.pos = i; });
   shown.entries = next;
+  shown.marks = marks;
   return { gone, fresh };
 }
 
 // Records what a full repaint showed.
 function recordShown() {
   const inputs = paintInputs();
+  const marks = pageAnns();
   if (!shown || shown.inputs.doc !== inputs.doc || shown.inputs.page !== inputs.page) {
-    shown = { inputs, entries: [], looks: null, grid: null };
+    if (shown && shown.inputs.doc !== inputs.doc) leftShown.set(shown.marks, shown);
+    shown = takeLeftShown(marks, inputs) || { inputs, marks, entries: [], looks: null, grid: null };
   } else if (shown.inputs.calib !== inputs.calib || shown.inputs.fonts !== inputs.fonts) {
     // Measurement labels read differently, or text measures differently: every box is found again.
     shown.grid = null;
@@ -187,8 +194,16 @@ function recordShown() {
     for (const e of shown.entries) if (hatched(e.copy)) forgetBox(e);
   }
   shown.inputs = inputs;
-  matchShown(pageAnns());
+  matchShown(marks);
   fillGridLater();
+}
+
+// The record left with these marks, when it was made under the same inputs but for its document.
+function takeLeftShown(marks, inputs) {
+  const left = leftShown.get(marks);
+  if (!left) return null;
+  leftShown.delete(marks);
+  return sameInputs({ ...left.inputs, doc: inputs.doc }, inputs) ? left : null;
 }
 
 // The record of mark a of the page, if it was painted.
