@@ -96,6 +96,35 @@ test('matches are highlighted literally, the earlier word winning where two star
   assert.equal(chipMarks, 0, 'chips are not highlighted');
 });
 
+// Cards are kept from keystroke to keystroke and re-highlighted, those past the first screenful a moment
+// later (helpLater is then done): whatever was typed before, the list ends as a fresh search of the same text shows it, and its
+// first card is right at once.
+test('a list reached keystroke by keystroke ends as a fresh search shows it', async () => {
+  const typed = await session.open();
+  await typed.keyboard.press('F1');
+  const cases = [['d', 'di', 'dim', 'di', 'd'], ['pin', 'zzz', 'p', ''], ['e', 'e x', 'ctrl', 'CTRL+G'], ['', 's', 'stamp', 'S']];
+  for (const steps of cases) {
+    const last = steps.at(-1);
+    const fresh = await session.open();
+    await fresh.keyboard.press('F1');
+    await fresh.fill('#helpSearch', last);
+    await fresh.waitForFunction(() => helpLater === null);
+    const want = await fresh.$eval('#helpResults', (list) => ({ all: list.innerHTML, first: list.firstElementChild.outerHTML }));
+    await fresh.close();
+
+    for (const text of steps.slice(0, -1)) await typed.fill('#helpSearch', text);
+    const first = await typed.evaluate((text) => {
+      const box = document.getElementById('helpSearch');
+      box.value = text;
+      box.dispatchEvent(new Event('input'));
+      return document.getElementById('helpResults').firstElementChild.outerHTML;
+    }, last);
+    assert.equal(first, want.first, `${steps}: the first card`);
+    await typed.waitForFunction(() => helpLater === null);
+    assert.equal(await typed.$eval('#helpResults', (list) => list.innerHTML), want.all, `${steps}: the whole list`);
+  }
+});
+
 test('the browser build says it does not update itself and hides the update button', async () => {
   const page = await session.open();
   await page.keyboard.press('F1');
