@@ -96,32 +96,36 @@ test('matches are highlighted literally, the earlier word winning where two star
   assert.equal(chipMarks, 0, 'chips are not highlighted');
 });
 
-// Cards are kept from keystroke to keystroke and re-highlighted, those past the first screenful a moment
-// later (helpLater is then done): whatever was typed before, the list ends as a fresh search of the same text shows it, and its
-// first card is right at once.
-test('a list reached keystroke by keystroke ends as a fresh search shows it', async () => {
+// Cards are kept from keystroke to keystroke and only those in view are highlighted at once, the others as
+// scrolling brings them near: whatever was typed before, the list shows what a fresh search of the same text
+// shows, at once where it can be seen and all through once scrolled to its end.
+test('a list reached keystroke by keystroke shows what a fresh search shows', async () => {
   const typed = await session.open();
   await typed.keyboard.press('F1');
+  const rows = (page) => page.$$eval('#helpResults > *', (els) => els.map((el) => el.outerHTML));
+  const toEnd = (page) => page.evaluate(() => new Promise((done) => {
+    const list = document.getElementById('helpResults');
+    list.scrollTop = list.scrollHeight;
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }));
   const cases = [['d', 'di', 'dim', 'di', 'd'], ['pin', 'zzz', 'p', ''], ['e', 'e x', 'ctrl', 'CTRL+G'], ['', 's', 'stamp', 'S']];
   for (const steps of cases) {
     const last = steps.at(-1);
     const fresh = await session.open();
     await fresh.keyboard.press('F1');
     await fresh.fill('#helpSearch', last);
-    await fresh.waitForFunction(() => helpLater === null);
-    const want = await fresh.$eval('#helpResults', (list) => ({ all: list.innerHTML, first: list.firstElementChild.outerHTML }));
+    const first = await rows(fresh);
+    await toEnd(fresh);
+    const all = await rows(fresh);
     await fresh.close();
 
-    for (const text of steps.slice(0, -1)) await typed.fill('#helpSearch', text);
-    const first = await typed.evaluate((text) => {
-      const box = document.getElementById('helpSearch');
-      box.value = text;
-      box.dispatchEvent(new Event('input'));
-      return document.getElementById('helpResults').firstElementChild.outerHTML;
-    }, last);
-    assert.equal(first, want.first, `${steps}: the first card`);
-    await typed.waitForFunction(() => helpLater === null);
-    assert.equal(await typed.$eval('#helpResults', (list) => list.innerHTML), want.all, `${steps}: the whole list`);
+    for (const text of steps) await typed.fill('#helpSearch', text);
+    const got = await rows(typed);
+    assert.equal(got.length, first.length, `${steps}: the rows`);
+    assert.deepEqual(got.slice(0, 2), first.slice(0, 2), `${steps}: the first rows`);
+    await toEnd(typed);
+    assert.deepEqual(await rows(typed), all, `${steps}: the whole list`);
+    await typed.evaluate(() => { document.getElementById('helpResults').scrollTop = 0; });
   }
 });
 

@@ -1,6 +1,6 @@
 // The in-page help's search and result list. Each entry's lower-cased texts and its card are made once
-// and kept, so a keystroke filters, reorders and re-highlights rather than rebuilding the list; cards
-// past the first screenful are highlighted in short slices after the keystroke has been answered.
+// and kept, so a keystroke filters and reorders rather than rebuilding the list, and highlights only the
+// cards that can be in view; the others are highlighted as scrolling brings them near.
 
 // A card's height in the list, estimated on the short side so that the estimate never leaves a shown
 // card out: pixels around each card and per paragraph, per line, and characters a line at the widest.
@@ -11,16 +11,13 @@ const HELP_LINE_CHARS = 150;
 // The list is never taller than the help box; its height and scroll are not read while typing, since
 // reading them would lay out the list in the middle of a keystroke.
 const HELP_LIST_MAX_PX = 680;
-// How long one slice of the later highlighting may hold the page.
-const HELP_SLICE_MS = 2;
 
 // Per entry: its lower-cased texts, its card, and per paragraph whether the card shows marks in it.
 // Keyed by the entry itself, so a table given new entries gets new records.
 const helpKept = new WeakMap();
-// The pending slices of the last search.
-let helpLater = null;
-// How far the list was last scrolled.
+// How far the list was last scrolled, and what it lists.
 let helpScrolled = 0;
+let helpListed = { hits: [], words: [] };
 
 function helpKeptFor(entry) {
   let kept = helpKept.get(entry);
@@ -189,17 +186,6 @@ function helpCardsInView(hits, bottom) {
   return n;
 }
 
-function highlightLater(entries, words) {
-  clearTimeout(helpLater);
-  let next = 0;
-  const slice = () => {
-    const until = performance.now() + HELP_SLICE_MS;
-    while (next < entries.length && performance.now() < until) highlightCard(entries[next++], words);
-    helpLater = next < entries.length ? setTimeout(slice, 0) : null;
-  };
-  helpLater = entries.length ? setTimeout(slice, 0) : null;
-}
-
 function helpHeading(cat) {
   const heading = document.createElement('div');
   heading.className = 'help-cat';
@@ -228,8 +214,17 @@ function showRows(list, rows) {
   dropUnwanted();
 }
 
+// Highlights the listed cards down to `reach` below the top of the view, scrolled to `scrolled`.
+function highlightInView(scrolled, reach) {
+  helpScrolled = scrolled;
+  const { hits, words } = helpListed;
+  const n = helpCardsInView(hits, scrolled + reach);
+  for (let i = 0; i < n; i++) highlightCard(hits[i], words);
+}
+
+// A screen ahead, so that scrolling on meets highlighted cards.
 function noteHelpScroll(list) {
-  helpScrolled = list.scrollTop;
+  highlightInView(list.scrollTop, 2 * HELP_LIST_MAX_PX);
 }
 
 function renderHelp(text) {
@@ -243,8 +238,8 @@ function renderHelp(text) {
       ? `${hits.length} of ${HELP.length} topics match “${String(text).trim()}”`
       : `${HELP.length} topics · type to search · Esc closes`;
   }
+  helpListed = { hits, words };
   if (!hits.length) {
-    highlightLater([], words);
     const none = document.createElement('div');
     none.className = 'help-none';
     none.textContent = 'Nothing matched that. Try a simpler word — for example “pin”, “scale”, “PDF” or “rotate”.';
@@ -258,8 +253,6 @@ function renderHelp(text) {
     lastCat = entry.c;
     rows.push(helpCardFor(entry));
   }
-  const now = helpCardsInView(hits, helpScrolled + HELP_LIST_MAX_PX);
-  for (const entry of hits.slice(0, now)) highlightCard(entry, words);
+  highlightInView(helpScrolled, HELP_LIST_MAX_PX);
   showRows(list, rows);
-  highlightLater(hits.slice(now), words);
 }
