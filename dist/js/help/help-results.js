@@ -120,11 +120,15 @@ function showHighlighted(el, text, words) {
   }));
 }
 
+function helpTextEl(tag, className, text) {
+  const el = document.createElement(tag);
+  el.className = className;
+  el.textContent = text;
+  return el;
+}
+
 function helpChip(text) {
-  const chip = document.createElement('span');
-  chip.className = 'help-chip';
-  chip.textContent = text;
-  return chip;
+  return helpTextEl('span', 'help-chip', text);
 }
 
 // The entry's card, made on first use as browsing shows it.
@@ -186,13 +190,6 @@ function helpCardsInView(hits, bottom) {
   return n;
 }
 
-function helpHeading(cat) {
-  const heading = document.createElement('div');
-  heading.className = 'help-cat';
-  heading.textContent = cat;
-  return heading;
-}
-
 // Puts the rows into the list in order, moving only what is out of place: typing on mostly narrows the
 // hits and keeps their order.
 function showRows(list, rows) {
@@ -240,16 +237,14 @@ function renderHelp(text) {
   }
   helpListed = { hits, words };
   if (!hits.length) {
-    const none = document.createElement('div');
-    none.className = 'help-none';
-    none.textContent = 'Nothing matched that. Try a simpler word — for example “pin”, “scale”, “PDF” or “rotate”.';
-    list.replaceChildren(none);
+    list.replaceChildren(helpTextEl('div', 'help-none',
+      'Nothing matched that. Try a simpler word — for example “pin”, “scale”, “PDF” or “rotate”.'));
     return;
   }
   const rows = [];
   let lastCat = null;
   for (const entry of hits) {
-    if (!words.length && entry.c !== lastCat) rows.push(helpHeading(entry.c));
+    if (!words.length && entry.c !== lastCat) rows.push(helpTextEl('div', 'help-cat', entry.c));
     lastCat = entry.c;
     rows.push(helpCardFor(entry));
   }
