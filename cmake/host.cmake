@@ -56,6 +56,13 @@ foreach(baseline bare_view scheme_get)
   target_link_libraries(bench_${baseline} PRIVATE PkgConfig::GTK PkgConfig::WEBKIT)
 endforeach()
 
+# Reads a window off the screen as it paints (bench/manual-open.mjs).
+if(TARGET PkgConfig::CAPTURE_X11)
+  pkg_check_modules(BENCH_XI REQUIRED IMPORTED_TARGET xi)
+  add_executable(bench_window_painted bench/window_painted.cpp)
+  target_link_libraries(bench_window_painted PRIVATE PkgConfig::CAPTURE_X11 PkgConfig::BENCH_XI)
+endif()
+
 # Another program to drag files from, for tests/e2e/bridge-desktop.test.mjs.
 add_executable(drag_source tests/e2e/drag_source.cpp)
 target_link_libraries(drag_source PRIVATE PkgConfig::GTK)

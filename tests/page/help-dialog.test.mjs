@@ -96,6 +96,39 @@ test('matches are highlighted literally, the earlier word winning where two star
   assert.equal(chipMarks, 0, 'chips are not highlighted');
 });
 
+// Cards are kept from keystroke to keystroke and only those in view are highlighted at once, the others as
+// scrolling brings them near: whatever was typed before, the list shows what a fresh search of the same text
+// shows, at once where it can be seen and all through once scrolled to its end.
+test('a list reached keystroke by keystroke shows what a fresh search shows', async () => {
+  const typed = await session.open();
+  await typed.keyboard.press('F1');
+  const rows = (page) => page.$$eval('#helpResults > *', (els) => els.map((el) => el.outerHTML));
+  const toEnd = (page) => page.evaluate(() => new Promise((done) => {
+    const list = document.getElementById('helpResults');
+    list.scrollTop = list.scrollHeight;
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }));
+  const cases = [['d', 'di', 'dim', 'di', 'd'], ['pin', 'zzz', 'p', ''], ['e', 'e x', 'ctrl', 'CTRL+G'], ['', 's', 'stamp', 'S']];
+  for (const steps of cases) {
+    const last = steps.at(-1);
+    const fresh = await session.open();
+    await fresh.keyboard.press('F1');
+    await fresh.fill('#helpSearch', last);
+    const first = await rows(fresh);
+    await toEnd(fresh);
+    const all = await rows(fresh);
+    await fresh.close();
+
+    for (const text of steps) await typed.fill('#helpSearch', text);
+    const got = await rows(typed);
+    assert.equal(got.length, first.length, `${steps}: the rows`);
+    assert.deepEqual(got.slice(0, 2), first.slice(0, 2), `${steps}: the first rows`);
+    await toEnd(typed);
+    assert.deepEqual(await rows(typed), all, `${steps}: the whole list`);
+    await typed.evaluate(() => { document.getElementById('helpResults').scrollTop = 0; });
+  }
+});
+
 test('the browser build says it does not update itself and hides the update button', async () => {
   const page = await session.open();
   await page.keyboard.press('F1');
