@@ -94,6 +94,20 @@ test('matches are highlighted literally, the earlier word winning where two star
   assert.ok(marks.includes('Ctrl+]'), `marks: ${marks}`);
   const chipMarks = await page.$$eval('#helpResults .help-chip mark', (els) => els.length);
   assert.equal(chipMarks, 0, 'chips are not highlighted');
+
+  // A title highlighted in its middle reads as one word: no gap opens on either side of the mark.
+  await page.fill('#helpSearch', 'pin');
+  const gaps = await page.evaluate(() => {
+    const mark = [...document.querySelectorAll('#helpResults .help-title mark')]
+      .find((m) => m.previousSibling?.nodeType === Node.TEXT_NODE && m.nextSibling?.nodeType === Node.TEXT_NODE);
+    const edge = (node, side) => {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      return range.getBoundingClientRect()[side];
+    };
+    return [edge(mark, 'left') - edge(mark.previousSibling, 'right'), edge(mark.nextSibling, 'left') - edge(mark, 'right')];
+  });
+  for (const gap of gaps) assert.ok(Math.abs(gap) < 1, `gaps beside the mark: ${gaps}`);
 });
 
 // Cards are kept from keystroke to keystroke and only those in view are highlighted at once, the others as

@@ -139,6 +139,8 @@ function helpCardFor(entry) {
     kept.card.className = 'help-item';
     const head = document.createElement('div');
     head.className = 'help-title';
+    // The title's runs sit in one element, so the row's gap falls only between the title and its chips.
+    head.appendChild(document.createElement('span'));
     kept.card.appendChild(head);
     for (const para of entry.b) {
       const p = document.createElement('p');
@@ -166,7 +168,9 @@ function writeCard(entry, kept, words) {
   const titleHit = words.some((w) => kept.title.includes(w));
   const withCat = words.length > 0;
   if (titleHit || kept.titleMarked || withCat !== kept.withCat) {
-    showHighlighted(head, entry.t, titleHit ? words : []);
+    const name = head.firstChild;
+    showHighlighted(name, entry.t, titleHit ? words : []);
+    head.replaceChildren(name);
     if (withCat) head.appendChild(helpChip(entry.c));
     if (entry.k) head.appendChild(helpChip(entry.k));
     kept.titleMarked = titleHit;
