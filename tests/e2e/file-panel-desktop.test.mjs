@@ -121,7 +121,8 @@ test('"This PC" lists the places; a folder opens; a file opens from the panel wi
     path: path.join(plans, 'site plan.zentrel'), pathConfirmed: false });
 
   await click(itemNamed(snap, 'caf\uFFFD.png').at, 2);
-  snap = await panel((s) => s.tabs === 2, 'the second file in a tab of its own');
+  // The new tab comes before its document: wait for the picture itself.
+  snap = await panel((s) => s.tabs === 2 && s.doc && s.doc.name !== 'site plan.pdf', 'the second file in a tab of its own');
   assert.equal(Buffer.from(snap.doc.srcPath.replace(/[\uDC80-\uDCFF]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xDC00)), 'latin1')
     .equals(notUtf8), true, 'the path keeps its bytes');
   assert.equal(snap.toasts.length, 1, 'no message but the missing folder\'s');
