@@ -10,7 +10,7 @@ const fixture = JSON.parse(readFileSync(new URL('../fixtures/marks.json', import
 // ellipse, a cloud's plate, a dimension's label, a pin's note), and a mark on a hidden layer.
 // In the page, differences() presses on a fine grid and around every mark's box (on its edges,
 // within and just past the tolerance) and lists where the indexed hit test and the full walk
-// disagree.
+// disagree, and how many marks the index had no reach for yet (those are examined one by one).
 async function denseSheet() {
   const page = await session.open();
   await page.evaluate(async ({ sheet: s, layers, marks }) => {
@@ -26,6 +26,10 @@ async function denseSheet() {
       { id: 'x7', type: 'rect', color: '#000000', stroke: 2, layer: 'Hidden', x1: 0, y1: 0, x2: 1200, y2: 900, fillOn: true },
     );
     repaintAll();
+    // Lets the idle page find every mark's reach.
+    window.settled = async () => {
+      while (!hitIndex(pageAnns(), hitTol()) || hitIndex(pageAnns(), hitTol()).pending.length) await new Promise((r) => setTimeout(r, 20));
+    };
     window.differences = () => {
       const marks = pageAnns(), tol = hitTol(), visible = layerVisibility();
       const points = [];
@@ -40,7 +44,7 @@ async function denseSheet() {
           }
         }
       }
-      const out = { hits: 0, misses: 0, differing: [] };
+      const out = { hits: 0, misses: 0, differing: [], pending: hitIndex(marks, tol).pending.length };
       for (const [x, y] of points) {
         const want = hitWalk(marks, x, y, tol, visible);
         const got = indexedHit(marks, x, y, tol, visible);
@@ -57,7 +61,7 @@ async function denseSheet() {
 
 test('the indexed hit test finds the same mark as the full walk after every kind of change', async () => {
   const page = await denseSheet();
-  const r = await page.evaluate(() => {
+  const r = await page.evaluate(async () => {
     const byId = (id) => pageAnns().find((a) => a.id === id);
     const edit = (fn) => () => { snapshot(); fn(); drawAnnotations(); };
     const steps = {
@@ -80,10 +84,14 @@ test('the indexed hit test finds the same mark as the full walk after every kind
     const out = {};
     for (const [name, step] of Object.entries(steps)) {
       step();
+      out[`${name}, at once`] = differences();
+      await settled();
       out[name] = differences();
     }
     return out;
   });
+  assert.equal(r.painted.pending, 0);
+  assert.ok(r['moved, at once'].pending > 0, 'a moved mark waits for its reach');
   for (const [step, d] of Object.entries(r)) {
     assert.ok(!d.noIndex, `${step}: the press used the index`);
     assert.ok(d.hits > 1000 && d.misses > 1000, `${step}: the presses both hit and miss (${d.hits} / ${d.misses})`);
@@ -93,9 +101,9 @@ test('the indexed hit test finds the same mark as the full walk after every kind
 
 test('an index that leaves out a mark is caught; marks changed since the last repaint are walked', async () => {
   const page = await denseSheet();
-  const r = await page.evaluate(() => {
+  const r = await page.evaluate(async () => {
     const entry = shown.entries[pageAnns().findIndex((a) => a.id === 'fx01pen')];
-    differences();
+    await settled();
     gridRemove(shown.hits.grid, entry.hit);
     const missing = differences().differing.length;
     // Changed in place with no repaint since: the press walks every mark and still finds it.

@@ -84,42 +84,76 @@ function dimReach(a, tol, sw) {
   return spanOf([lines, grownFrom({ x: g.tx, y: g.ty, w: 0, h: 0 }, r)]);
 }
 
-// The grid for the page's marks at tolerance tol, brought up to date; null when the record of
-// what the canvas shows is not of these marks as they are now.
+// The index for the page's marks at tolerance tol: the grid of the reaches found so far and the
+// entries still without one, in page order; null when the record of what the canvas shows is not
+// of these marks as they are now.
 function hitIndex(marks, tol) {
   if (!shown || shown.marks !== marks || shown.entries.length !== marks.length || !sameInputs(shown.inputs, paintInputs())) return null;
+  const hits = hitsAt(tol);
+  const entries = shown.entries;
+  const pending = [];
+  for (let i = 0; i < entries.length; i++) {
+    const e = entries[i];
+    if (e.mark !== marks[i]) return null;
+    if (!e.hit) pending.push(e);
+  }
+  if (pending.length) fillHitsLater(0);
+  return { grid: hits.grid, pending };
+}
+
+// The record's reaches, kept for one tolerance.
+function hitsAt(tol) {
   if (!shown.hits || shown.hits.tol !== tol) {
     shown.hits = { tol, grid: makeBoxGrid() };
     for (const e of shown.entries) e.hit = null;
   }
-  const grid = shown.hits.grid;
-  const entries = shown.entries;
-  for (let i = 0; i < entries.length; i++) {
-    const e = entries[i];
-    if (e.mark !== marks[i]) return null;
+  return shown.hits;
+}
+
+// Finding a reach can mean laying out a mark's text, too slow for a busy sheet in one go: reaches
+// are found a slice at a time while the page is idle, and a press examines the marks still
+// without one. After a repaint the first slice waits until the picture has reached the screen.
+const HIT_SLICE_MS = 4;
+let hitFillTimer = 0;
+
+function fillHitsLater(delay = BOX_FILL_DELAY_MS) {
+  if (!hitFillTimer) hitFillTimer = setTimeout(fillHitsSlice, delay);
+}
+
+function fillHitsSlice() {
+  hitFillTimer = 0;
+  if (!shown || !sameInputs(shown.inputs, paintInputs())) return;
+  const { grid, tol } = hitsAt(hitTol());
+  const until = performance.now() + HIT_SLICE_MS;
+  for (const e of shown.entries) {
     if (e.hit) continue;
+    if (performance.now() > until) {
+      fillHitsLater(0);
+      return;
+    }
     e.hit = { entry: e, box: hitReachBox(e.mark, tol), cells: null };
     gridAdd(grid, e.hit);
   }
-  return grid;
 }
 
-// An entry's mark changed: its reach is found again at the next press.
+// An entry's mark changed: its reach is found again.
 function forgetHitReach(e) {
   if (e.hit && shown.hits) gridRemove(shown.hits.grid, e.hit);
   e.hit = null;
 }
 
-// The topmost visible mark hit among those whose reach holds the point; undefined when the
-// marks have no index.
+// The topmost visible mark hit among those whose reach holds the point and those with no reach
+// found yet; undefined when the marks have no index.
 function indexedHit(marks, x, y, tol, visible) {
-  const grid = hitIndex(marks, tol);
-  if (!grid) return undefined;
-  const near = gridQuery(grid, [{ x0: x, y0: y, x1: x, y1: y }], []);
-  near.sort((p, q) => q.entry.pos - p.entry.pos);
-  for (const item of near) {
-    const a = item.entry.mark;
-    if (visible(a) && hitsAnn(a, x, y, tol)) return a;
+  const index = hitIndex(marks, tol);
+  if (!index) return undefined;
+  const near = gridQuery(index.grid, [{ x0: x, y0: y, x1: x, y1: y }], []).map((item) => item.entry);
+  near.sort((p, q) => q.pos - p.pos);
+  const { pending } = index;
+  let i = 0, j = pending.length - 1;
+  while (i < near.length || j >= 0) {
+    const e = j < 0 || (i < near.length && near[i].pos > pending[j].pos) ? near[i++] : pending[j--];
+    if (visible(e.mark) && hitsAnn(e.mark, x, y, tol)) return e.mark;
   }
   return null;
 }

@@ -198,6 +198,7 @@ function recordShown() {
   shown.inputs = inputs;
   matchShown(marks);
   fillGridLater();
+  fillHitsLater();
 }
 
 // The record left with these marks, when it was made under the same inputs but for its document.
