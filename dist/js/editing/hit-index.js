@@ -123,6 +123,11 @@ function fillHitsLater(delay = BOX_FILL_DELAY_MS) {
 function fillHitsSlice() {
   hitFillTimer = 0;
   if (!shown || !sameInputs(shown.inputs, paintInputs())) return;
+  // The repaint's boxes come first: the first edit after opening waits on them.
+  if (boxFillTimer) {
+    fillHitsLater();
+    return;
+  }
   const { grid, tol } = hitsAt(hitTol());
   const until = performance.now() + HIT_SLICE_MS;
   for (const e of shown.entries) {
