@@ -1,5 +1,6 @@
-// Worst-case hit test: a press on empty paper walks every mark of the page. 10 000 seeded mixed
-// marks on a 4000 × 3000 sheet; target under 2 ms (median) in headless Chromium.
+// Worst-case hit test: 10 000 seeded mixed marks on a 4000 × 3000 sheet; target under 2 ms (median)
+// in headless Chromium. A press on empty paper, and the slowest of 100 presses among the marks, each
+// beside the walk over every mark that the index spares.
 import os from 'node:os';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/serve.mjs';
@@ -38,19 +39,47 @@ try {
     const list = pageAnns();
     for (let i = 0; i < 10000; i++) list.push({ id: `b${i}`, color: '#e53935', layer: 'Markup', ...makers[i % makers.length](at()) });
     state.zoom = 0.25;
+    // A press always lands on a painted page: the repaint brings the index up to the marks.
+    applyZoom();
+    repaintAll();
 
-    for (let i = 0; i < 30; i++) hitTest(2000, 500); // let the engine compile the walk first
-    const times = [];
-    for (let i = 0; i < 200; i++) {
-      const t0 = performance.now();
-      if (hitTest(2000, 500) !== null) throw new Error('the probe point is not empty');
-      times.push(performance.now() - t0);
+    const tol = hitTol(), visible = layerVisibility();
+    const walk = (x, y) => hitWalk(list, x, y, tol, visible);
+    // The page's clock ticks in tenths of a millisecond: each sample is the mean of 20 presses.
+    const timed = (fn, x, y, runs) => {
+      for (let i = 0; i < 10; i++) fn(x, y); // let the engine compile it first
+      const times = [];
+      for (let i = 0; i < runs; i++) {
+        const t = performance.now();
+        for (let k = 0; k < 20; k++) fn(x, y);
+        times.push((performance.now() - t) / 20);
+      }
+      times.sort((p, q) => p - q);
+      return times[times.length >> 1];
+    };
+    if (hitTest(2000, 500) !== null) throw new Error('the probe point is not empty');
+    // Straight after opening, before the idle page has found the marks' reaches: every mark is
+    // examined.
+    const opening = { index: timed(hitTest, 2000, 500, 100), walk: timed(walk, 2000, 500, 100) };
+    const t0 = performance.now();
+    while (hitIndex(list, tol).pending.length) await new Promise((r) => setTimeout(r, 20));
+    const settling = performance.now() - t0;
+    const empty = { index: timed(hitTest, 2000, 500, 200), walk: timed(walk, 2000, 500, 200) };
+    // Presses among the marks: the index examines the marks reaching there; the worst of them.
+    const presses = Array.from({ length: 100 }, at);
+    let worst = { index: 0, walk: 0 };
+    for (const [x, y] of presses) {
+      if (hitTest(x, y) !== walk(x, y)) throw new Error(`the index and the walk disagree at ${x}, ${y}`);
+      const t = { index: timed(hitTest, x, y, 9), walk: timed(walk, x, y, 9) };
+      if (t.index > worst.index) worst = t;
     }
-    times.sort((a, b) => a - b);
-    return { median: times[times.length >> 1], best: times[0] };
+    return { opening, settling, empty, worst };
   });
-  console.log(`hitTest, 10 000 marks, press on empty paper: median ${result.median.toFixed(2)} ms, best ${result.best.toFixed(2)} ms `
-    + `(target < 2 ms; ${os.cpus().length} cores)`);
+  const row = (r) => `${r.index.toFixed(3)} ms (full walk ${r.walk.toFixed(2)} ms, ${(r.walk / r.index).toFixed(1)} ×)`;
+  console.log(`hitTest, 10 000 marks (target < 2 ms; ${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)}):`);
+  console.log(`  press on empty paper: median ${row(result.empty)}`);
+  console.log(`  slowest of 100 presses among the marks: median ${row(result.worst)}`);
+  console.log(`  straight after opening, before the idle page found the reaches (${result.settling.toFixed(0)} ms): median ${row(result.opening)}`);
 } finally {
   await browser.close();
   server.close();

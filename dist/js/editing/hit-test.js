@@ -121,16 +121,22 @@ function hitsDim(a, x, y, tol) {
   return d <= 0.8 * size || d <= measureOnScreen(String(a.text).split('\n')[0], size) / 2;
 }
 
-// Box marks far from the point, turned or not, are passed over before any exact test. An
-// ellipse's outline band widens along its long axis, so its margin grows by the axes' ratio.
-function farFromBox(a, x, y, tol) {
+// How far around its centre a box mark can be hit: half-extents, or a radius when it is turned.
+// An ellipse's outline band widens along its long axis, so its margin grows by the axes' ratio.
+function boxMarkReach(a, tol) {
   const w = Math.abs(a.x2 - a.x1), h = Math.abs(a.y2 - a.y1);
   const sw = Number(a.stroke) || 0;
   let pad = tol + sw + 4 + (a.type === 'cloud' ? Math.max(cloudCrest(w), cloudCrest(h)) : 0);
   if (a.type === 'ellipse') pad += (Math.max(w, h) / 2 + 1) * (tol + sw) / (Math.min(w, h) / 2 || 1);
   const cx = (a.x1 + a.x2) / 2, cy = (a.y1 + a.y2) / 2;
-  if (turned(a)) return Math.hypot(x - cx, y - cy) > Math.hypot(w, h) / 2 + pad;
-  return Math.abs(x - cx) > w / 2 + pad || Math.abs(y - cy) > h / 2 + pad;
+  return turned(a) ? { cx, cy, r: Math.hypot(w, h) / 2 + pad } : { cx, cy, rx: w / 2 + pad, ry: h / 2 + pad };
+}
+
+// Box marks far from the point, turned or not, are passed over before any exact test.
+function farFromBox(a, x, y, tol) {
+  const m = boxMarkReach(a, tol);
+  if (m.r !== undefined) return Math.hypot(x - m.cx, y - m.cy) > m.r;
+  return Math.abs(x - m.cx) > m.rx || Math.abs(y - m.cy) > m.ry;
 }
 
 const BOX_HIT_TYPES = new Set(['line', 'arrow', 'rect', 'ellipse', 'zone', 'area', 'image']);
@@ -174,13 +180,19 @@ function hitsAnn(a, x, y, tol) {
   }
 }
 
+// Every mark from the top of the paint order down: what the index must answer too.
+function hitWalk(marks, x, y, tol, visible) {
+  for (let i = marks.length - 1; i >= 0; i--) {
+    const a = marks[i];
+    if (visible(a) && hitsAnn(a, x, y, tol)) return a;
+  }
+  return null;
+}
+
 function hitTest(x, y) {
   const anns = pageAnns();
   const tol = hitTol();
   const visible = layerVisibility();
-  for (let i = anns.length - 1; i >= 0; i--) {
-    const a = anns[i];
-    if (visible(a) && hitsAnn(a, x, y, tol)) return a;
-  }
-  return null;
+  const found = indexedHit(anns, x, y, tol, visible);
+  return found !== undefined ? found : hitWalk(anns, x, y, tol, visible);
 }

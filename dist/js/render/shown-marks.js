@@ -78,6 +78,7 @@ function entryBox(e) {
 function forgetBox(e) {
   if (shown.grid) gridRemove(shown.grid, e);
   e.box = undefined;
+  forgetHitReach(e);
 }
 
 // The indexes (into seq) of one longest rising run of seq.
@@ -165,7 +166,7 @@ function matchShown(marks) {
   for (const e of prev) {
     if (e.taken) continue;
     gone.push({ copy: e.copy, box: e.box });
-    if (shown.grid) gridRemove(shown.grid, e);
+    forgetBox(e);
   }
   // Unchanged marks that changed places in the stacking order are painted afresh where they lie.
   const order = kept.map((e) => e.pos);
@@ -185,10 +186,11 @@ function recordShown() {
   const marks = pageAnns();
   if (!shown || shown.inputs.doc !== inputs.doc || shown.inputs.page !== inputs.page) {
     if (shown && shown.inputs.doc !== inputs.doc) leftShown.set(shown.marks, shown);
-    shown = takeLeftShown(marks, inputs) || { inputs, marks, entries: [], looks: null, grid: null };
+    shown = takeLeftShown(marks, inputs) || { inputs, marks, entries: [], looks: null, grid: null, hits: null };
   } else if (shown.inputs.calib !== inputs.calib || shown.inputs.fonts !== inputs.fonts) {
     // Measurement labels read differently, or text measures differently: every box is found again.
     shown.grid = null;
+    shown.hits = null;
     for (const e of shown.entries) e.box = undefined;
   } else if (shown.inputs.hatch !== inputs.hatch) {
     for (const e of shown.entries) if (hatched(e.copy)) forgetBox(e);
@@ -196,6 +198,7 @@ function recordShown() {
   shown.inputs = inputs;
   matchShown(marks);
   fillGridLater();
+  fillHitsLater();
 }
 
 // The record left with these marks, when it was made under the same inputs but for its document.
