@@ -48,6 +48,7 @@ add_library(zentrel_core STATIC
   src/core/path_join.cpp
   src/core/path_text.cpp
   src/core/places.cpp
+  src/core/prepared_pages.cpp
   src/core/save_temporaries.cpp
   src/core/snip_key.cpp
   src/core/snip_key_commands.cpp

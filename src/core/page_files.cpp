@@ -56,23 +56,33 @@ std::string content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
-PageResponse serve_page(const PageTable& table, std::string_view request_path, std::string_view base_policy) {
+std::optional<size_t> page_index(const PageTable& table, std::string_view request_path) {
   std::string path = percent_decoded(request_path);
   if (path.empty() || path.front() != '/') path = "/" + path;
   if (path.back() == '/') path += "index.html";
-  for (size_t i = 0; i < table.count; ++i) {
-    const PageFile& f = table.files[i];
-    if (f.path != path) continue;
-    std::string body(f.size, '\0');
-    size_t decoded = f.size;
-    const auto ok = BrotliDecoderDecompress(f.brotli.size(), reinterpret_cast<const uint8_t*>(f.brotli.data()),
-                                            &decoded, reinterpret_cast<uint8_t*>(body.data()));
-    if (ok != BROTLI_DECODER_RESULT_SUCCESS || decoded != f.size)
-      return {500, "text/plain; charset=utf-8", "damaged page file", std::string(base_policy)};
-    return {200, content_type_for(path), std::move(body),
-            policy_with_script_hashes(base_policy, split_hashes(f.script_hashes))};
-  }
+  for (size_t i = 0; i < table.count; ++i)
+    if (table.files[i].path == path) return i;
+  return std::nullopt;
+}
+
+PageResponse page_response(const PageFile& f, std::string_view base_policy) {
+  std::string body(f.size, '\0');
+  size_t decoded = f.size;
+  const auto ok = BrotliDecoderDecompress(f.brotli.size(), reinterpret_cast<const uint8_t*>(f.brotli.data()),
+                                          &decoded, reinterpret_cast<uint8_t*>(body.data()));
+  if (ok != BROTLI_DECODER_RESULT_SUCCESS || decoded != f.size)
+    return {500, "text/plain; charset=utf-8", "damaged page file", std::string(base_policy)};
+  return {200, content_type_for(f.path), std::move(body),
+          policy_with_script_hashes(base_policy, split_hashes(f.script_hashes))};
+}
+
+PageResponse page_not_found(std::string_view base_policy) {
   return {404, "text/plain; charset=utf-8", "not found", std::string(base_policy)};
+}
+
+PageResponse serve_page(const PageTable& table, std::string_view request_path, std::string_view base_policy) {
+  const auto i = page_index(table, request_path);
+  return i ? page_response(table.files[*i], base_policy) : page_not_found(base_policy);
 }
 
 }  // namespace zm

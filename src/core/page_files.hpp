@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,14 @@ struct PageResponse {
 
 std::string content_type_for(std::string_view path);
 
-// What the scheme answers for a request path ("/" is the index page).
+// Where the file a request path names sits in the table ("/" is the index page).
+std::optional<size_t> page_index(const PageTable& table, std::string_view request_path);
+
+// The answer for one file of the table: its decoded bytes, or 500 when they are damaged.
+PageResponse page_response(const PageFile& file, std::string_view base_policy);
+PageResponse page_not_found(std::string_view base_policy);
+
+// What the scheme answers for a request path, decoded on demand.
 PageResponse serve_page(const PageTable& table, std::string_view request_path, std::string_view base_policy);
 
 }  // namespace zm

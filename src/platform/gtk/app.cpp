@@ -85,6 +85,7 @@ int app_main(int argc, char** argv) {
   const std::vector<std::string> command_line(argv, argv + argc);  // before GTK takes its options out
   const auto startup = startup_path(command_line);
   if (hand_over_to_running_copy(argc, argv)) return 0;
+  prepare_page_files();
 
   use_page_font_aliases();
 

@@ -7,6 +7,7 @@
 #include "core/app_config.hpp"
 #include "core/bulk_store.hpp"
 #include "core/page_files.hpp"
+#include "core/prepared_pages.hpp"
 #include "platform/gtk/boundary.hpp"
 
 namespace zm {
@@ -14,21 +15,28 @@ namespace {
 
 constexpr std::string_view kBulkPrefix = "/__bulk/";
 
-PageResponse respond(std::string_view path) {
+PreparedPages& prepared_pages() {
+  static PreparedPages pages(embedded_pages(), app_config().content_security_policy);
+  return pages;
+}
+
+std::shared_ptr<const PageResponse> respond(std::string_view path) {
   const auto& policy = app_config().content_security_policy;
   if (path.starts_with(kBulkPrefix)) {
     if (auto bytes = bulk_store().take(path.substr(kBulkPrefix.size())))
-      return {200, "application/octet-stream", std::move(*bytes), policy};
-    return {404, "text/plain; charset=utf-8", "not found", policy};
+      return std::make_shared<const PageResponse>(PageResponse{200, "application/octet-stream", std::move(*bytes), policy});
+    return std::make_shared<const PageResponse>(page_not_found(policy));
   }
-  return serve_page(embedded_pages(), path, policy);
+  return prepared_pages().serve(path);
 }
 
 void serve(WebKitURISchemeRequest* request) {
-  PageResponse page = respond(webkit_uri_scheme_request_get_path(request));
-  auto* body = new std::string(std::move(page.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  using Held = std::shared_ptr<const PageResponse>;
+  auto* held = new Held(respond(webkit_uri_scheme_request_get_path(request)));
+  const PageResponse& page = **held;
+  // The stream reads the prepared body in place; the answer is kept until the stream lets go of it.
+  GBytes* bytes = g_bytes_new_with_free_func(page.body.data(), page.body.size(),
+                                             [](gpointer p) { delete static_cast<Held*>(p); }, held);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(page.status), nullptr);
@@ -57,6 +65,8 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
 }
 
 }  // namespace
+
+void prepare_page_files() { prepared_pages(); }
 
 void register_page_scheme(WebKitWebContext* context) {
   const std::string& scheme = app_config().scheme;
