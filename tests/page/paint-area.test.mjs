@@ -83,7 +83,7 @@ test('an area repaint that leaves out a mark reaching into it shows the differen
     // The hatched rect lies on the zone; the zone's box is moved off the sheet, so it is not found.
     return check(() => {
       ensureGrid();
-      const e = shownEntry(zone);
+      const e = shown.entries[pageAnns().indexOf(zone)];
       gridRemove(shown.grid, e);
       e.box = { x0: -20, y0: -20, x1: -10, y1: -10 };
       gridAdd(shown.grid, e);

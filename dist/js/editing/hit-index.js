@@ -97,7 +97,7 @@ function hitIndex(marks, tol) {
     if (e.mark !== marks[i]) return null;
     if (!e.hit) pending.push(e);
   }
-  if (pending.length) fillHitsLater(0);
+  if (pending.length) hitFill.later(0);
   return { grid: hits.grid, pending };
 }
 
@@ -111,35 +111,23 @@ function hitsAt(tol) {
 }
 
 // Finding a reach can mean laying out a mark's text, too slow for a busy sheet in one go: reaches
-// are found a slice at a time while the page is idle, and a press examines the marks still
-// without one. After a repaint the first slice waits until the picture has reached the screen.
-const HIT_SLICE_MS = 4;
-let hitFillTimer = 0;
-
-function fillHitsLater(delay = BOX_FILL_DELAY_MS) {
-  if (!hitFillTimer) hitFillTimer = setTimeout(fillHitsSlice, delay);
-}
-
-function fillHitsSlice() {
-  hitFillTimer = 0;
-  if (!shown || !sameInputs(shown.inputs, paintInputs())) return;
-  // The repaint's boxes come first: the first edit after opening waits on them.
-  if (boxFillTimer) {
-    fillHitsLater();
-    return;
+// are found while the page is idle, and a press examines the marks still without one. The
+// repaint's boxes come first: the first edit after opening waits on them.
+const hitFill = idleSlices((until) => {
+  if (!shown || !sameInputs(shown.inputs, paintInputs())) return true;
+  if (boxFill.busy()) {
+    hitFill.later();
+    return true;
   }
   const { grid, tol } = hitsAt(hitTol());
-  const until = performance.now() + HIT_SLICE_MS;
   for (const e of shown.entries) {
     if (e.hit) continue;
-    if (performance.now() > until) {
-      fillHitsLater(0);
-      return;
-    }
+    if (performance.now() > until) return false;
     e.hit = { entry: e, box: hitReachBox(e.mark, tol), cells: null };
     gridAdd(grid, e.hit);
   }
-}
+  return true;
+});
 
 // An entry's mark changed: its reach is found again.
 function forgetHitReach(e) {

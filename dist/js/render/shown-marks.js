@@ -197,8 +197,8 @@ function recordShown() {
   }
   shown.inputs = inputs;
   matchShown(marks);
-  fillGridLater();
-  fillHitsLater();
+  boxFill.later();
+  hitFill.later();
 }
 
 // The record left with these marks, when it was made under the same inputs but for its document.
@@ -207,12 +207,6 @@ function takeLeftShown(marks, inputs) {
   if (!left) return null;
   leftShown.delete(marks);
   return sameInputs({ ...left.inputs, doc: inputs.doc }, inputs) ? left : null;
-}
-
-// The record of mark a of the page, if it was painted.
-function shownEntry(a) {
-  const e = shown ? shown.entries[pageAnns().indexOf(a)] : null;
-  return e && e.mark === a ? e : null;
 }
 
 // Records the marks at these page positions repainted where they now are by a pointer move;
@@ -254,19 +248,24 @@ function ensureGrid() {
   fillGrid(Infinity);
 }
 
-// Boxes are found a slice at a time while the page is idle after a full repaint, so the first
-// edit after opening a busy sheet finds them ready instead of finding them all at once.
-// The first slice waits until the repaint has reached the screen.
-const BOX_SLICE_MS = 4;
-const BOX_FILL_DELAY_MS = 100;
-let boxFillTimer = 0;
+// Work done a slice at a time while the page is idle: `step(until)` does what fits before the
+// clock passes `until` and answers whether it is done. The first slice waits until the repaint has
+// reached the screen.
+const IDLE_SLICE_MS = 4;
+const IDLE_FIRST_DELAY_MS = 100;
 
-function fillGridLater(delay = BOX_FILL_DELAY_MS) {
-  if (!boxFillTimer) boxFillTimer = setTimeout(fillGridSlice, delay);
+function idleSlices(step) {
+  let timer = 0;
+  const run = () => {
+    timer = 0;
+    if (!step(performance.now() + IDLE_SLICE_MS)) later(0);
+  };
+  const later = (delay = IDLE_FIRST_DELAY_MS) => {
+    if (!timer) timer = setTimeout(run, delay);
+  };
+  return { later, busy: () => timer !== 0 };
 }
 
-function fillGridSlice() {
-  boxFillTimer = 0;
-  if (!shown || !annoCanvas || !sameInputs(shown.inputs, paintInputs())) return;
-  if (!fillGrid(performance.now() + BOX_SLICE_MS)) fillGridLater(0);
-}
+// Boxes are found while the page is idle after a full repaint, so the first edit after opening a
+// busy sheet finds them ready instead of finding them all at once.
+const boxFill = idleSlices((until) => !shown || !annoCanvas || !sameInputs(shown.inputs, paintInputs()) || fillGrid(until));
