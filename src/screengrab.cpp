@@ -72,15 +72,21 @@ int bits_per_pixel(Display* display, int depth) {
   return bits;
 }
 
+// Visits each RandR monitor of x's screen; none where the extension is missing.
+template <typename Visit>
+void each_monitor(X11Display& x, Visit visit) {
+  int event_base = 0, error_base = 0;
+  if (!XRRQueryExtension(x.get(), &event_base, &error_base)) return;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x.get(), x.root(), True, &count);
+  for (int i = 0; i < count; ++i) visit(monitors[i]);
+  if (monitors) XRRFreeMonitors(monitors);
+}
+
 // The monitors' rectangles, for masking the screen; no names, which would cost a round trip each.
 std::vector<MonitorRect> monitor_rects(X11Display& x) {
   std::vector<MonitorRect> rects;
-  int event_base = 0, error_base = 0;
-  if (!XRRQueryExtension(x.get(), &event_base, &error_base)) return rects;
-  int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(x.get(), x.root(), True, &count);
-  for (int i = 0; i < count; ++i) rects.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
-  if (monitors) XRRFreeMonitors(monitors);
+  each_monitor(x, [&](const XRRMonitorInfo& m) { rects.push_back({m.x, m.y, m.width, m.height}); });
   return rects;
 }
 
@@ -89,18 +95,13 @@ std::vector<MonitorRect> monitor_rects(X11Display& x) {
 std::vector<MonitorInfo> list_monitors(double scale) {
   std::vector<MonitorInfo> out;
   X11Display x;
-  int event_base = 0, error_base = 0;
-  if (!x.ok() || !XRRQueryExtension(x.get(), &event_base, &error_base)) return out;
-  int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(x.get(), x.root(), True, &count);
-  for (int i = 0; i < count; ++i) {
-    const XRRMonitorInfo& m = monitors[i];
+  if (!x.ok()) return out;
+  each_monitor(x, [&](const XRRMonitorInfo& m) {
     char* name = m.name != None ? XGetAtomName(x.get(), m.name) : nullptr;
     out.push_back({m.x, m.y, static_cast<uint32_t>(std::max(m.width, 0)), static_cast<uint32_t>(std::max(m.height, 0)),
                    scale, name ? name : ""});
     if (name) XFree(name);
-  }
-  if (monitors) XRRFreeMonitors(monitors);
+  });
   return out;
 }
 
