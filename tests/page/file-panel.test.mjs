@@ -77,7 +77,12 @@ test('thumbnails and the preview: a picture shows itself, a PDF its first page, 
   const page = await s.open();
   await chooseByInput(page, drawings);
   const thumb = (name) => item(page, name).locator('.fi-thumb img');
-  await page.waitForFunction(() => [...document.querySelectorAll('#fileList .fi-thumb img')].every((i) => i.complete && i.naturalWidth));
+  // Every listed file has its thumbnail: the items are watched for view in batches, so an empty or
+  // partial set of pictures may all be loaded before the last one is even made.
+  await page.waitForFunction(() => {
+    const shown = [...document.querySelectorAll('#fileList .fi-thumb img')];
+    return shown.length === 4 && shown.every((i) => i.complete && i.naturalWidth);
+  });
   assert.deepEqual(await centreColour(thumb('Plan 10.png')), [255, 0, 0]);
   assert.deepEqual(await centreColour(thumb('Plan 2.png')), [0, 0, 255]);
   const pdfThumb = thumb(ODD_NAME);
