@@ -4,11 +4,13 @@
 //    pixels, as a pointer reports them), rasterised, with the group's members spread through the
 //    page (grouped long after they were drawn) and packed together (drawn one after another);
 //    target under one 60 Hz frame (16.7 ms median);
-//    beside them, measured in the same run, a full repaint and a single mark dragged;
+//    beside them, measured in the same run, a full repaint, a single mark dragged, and the members'
+//    own canvas calls replayed with none of our code (the least a move that repaints them can cost);
 //  - a selection window over the sheet: selectInRect over all 10 000 marks; target ≤ 5 ms median.
 import os from 'node:os';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/serve.mjs';
+import { installCanvasReplay } from './canvas-replay.mjs';
 
 const N = 10000;
 const GROUP = 1000;
@@ -98,6 +100,8 @@ function measure({ n, group, runs }) {
     dragPacked: moves(packed, 'movemulti'),
     resizeSpread: moves(spread, 'gscale'),
     resizePacked: moves(packed, 'gscale'),
+    replaySpread: benchReplay(spread, runs).ms,
+    replayPacked: benchReplay(packed, runs).ms,
   };
   // A window over the middle of the sheet, and a crossing one; each looks at every mark.
   const windows = [];
@@ -120,8 +124,10 @@ try {
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
     await page.evaluate(() => openCanvasDoc({ canvasW: 4000, canvasH: 3000 }));
+    await installCanvasReplay(page);
     const r = await page.evaluate(measure, { n: N, group: GROUP, runs: RUNS });
     console.log(`  dpr ${dpr}: for comparison, in the same run: full repaint ${r.full.toFixed(1)} ms, one mark dragged ${verdict(r.single, 16.7)}`);
+    console.log(`  dpr ${dpr}: the ${GROUP} members painted alone, their canvas calls replayed: spread ${r.replaySpread.toFixed(1)} ms, packed ${r.replayPacked.toFixed(1)} ms`);
     console.log(`  dpr ${dpr}: group drag, members spread ${verdict(r.dragSpread, 16.7)}, packed ${verdict(r.dragPacked, 16.7)}`);
     console.log(`  dpr ${dpr}: group resize, members spread ${verdict(r.resizeSpread, 16.7)}, packed ${verdict(r.resizePacked, 16.7)}`);
     console.log(`  dpr ${dpr}: selection window over ${N} marks ${verdict(r.window, 5)}`);

@@ -8,11 +8,13 @@
 //    that the idle page has not found yet;
 //  - one plain line a mark: the browser alone stroking one short line per mark, the least any
 //    full repaint can cost;
+//  - the full repaint's own canvas calls replayed with none of our code: the browser's share of it;
 //  - pointer moves, rasterised: a mark drawn over the unchanged marks, and one mark dragged;
 //  - the worst-case hit test.
 import os from 'node:os';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/serve.mjs';
+import { installCanvasReplay } from './canvas-replay.mjs';
 
 const COUNTS = [1000, 5000, 10000];
 const RUNS = 15;
@@ -132,6 +134,7 @@ async function measure({ counts, runs }) {
       lines.push(performance.now() - t);
     }
     row.lines = median(lines);
+    row.replay = benchReplay(current, runs).ms;
     if (typeof hitTest === 'function') {
       const hits = [];
       for (let r = 0; r < runs; r++) {
@@ -155,6 +158,7 @@ try {
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
     await page.evaluate(() => openCanvasDoc({ canvasW: 4000, canvasH: 3000 }));
+    await installCanvasReplay(page);
     for (const r of await page.evaluate(measure, { counts: COUNTS, runs: RUNS })) {
       const target = r.n === 10000 ? 16.7 : r.n === 1000 ? 2 : null;
       const verdict = (ms) => (target === null ? '' : ` (target ${target} ms: ${ms <= target ? 'met' : 'MISSED'})`);
@@ -162,7 +166,8 @@ try {
       const frame = (ms) => (r.n === 10000 ? ` (target 16.7 ms: ${ms <= 16.7 ? 'met' : 'MISSED'})` : '');
       console.log(`  dpr ${dpr}, ${String(r.n).padStart(5)} marks: full repaint ${r.repaint.toFixed(1)} ms${verdict(r.repaint)}, `
         + `rasterised ${r.rastered.toFixed(1)} ms, one plain line a mark ${r.lines.toFixed(1)} ms `
-        + `(rasterised ${(r.rastered / r.lines).toFixed(1)} × that; target 8 ×); pointer move `
+        + `(rasterised ${(r.rastered / r.lines).toFixed(1)} × that; target 8 ×), its canvas calls replayed `
+        + `${r.replay.toFixed(1)} ms (${(r.replay / r.lines).toFixed(1)} ×); pointer move `
         + `drawing ${r.drawing.toFixed(2)} ms${verdict(r.drawing)}, dragging ${r.dragging.toFixed(2)} ms${verdict(r.dragging)}${hit}`);
       console.log(`      repaint after a one-mark edit ${r.edit.toFixed(2)} ms${frame(r.edit)}, after its undo ${r.undo.toFixed(2)} ms${frame(r.undo)}; `
         + `first edit after opening ${r.firstEdit.toFixed(1)} ms, once the page was idle a moment ${r.idleEdit.toFixed(1)} ms`);
