@@ -1,6 +1,9 @@
 // What the PDF export benchmarks share: a drawing-like PDF, marks for its pages, and the resident
 // memory of the browser this process started.
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { FIXTURE } from '../tests/pdf/page-export.mjs';
 
 // A drawing-like PDF: per page a grid and 15 000 short strokes, as a plan would carry.
@@ -73,12 +76,24 @@ export function sampleMemory() {
   return () => { clearInterval(timer); read(); return peak; };
 }
 
-// Opens the drawing PDF with its marks in the page (already showing index.html).
+// Opens the drawing PDF as a user does, from a file through the page's file input, then gives its
+// pages their marks (the page already shows index.html). Handed to the page as a script argument,
+// the drawing left the protocol's copies of its base64 text in the browser and in the page's heap,
+// tens of megabytes that the page never holds and that moved its garbage collections.
 export async function openDrawingPdf(page, pageCount, marksPerPage) {
-  await page.evaluate(async ({ b64, pages, assets, layers }) => {
-    await openPdf('bench.pdf', b64, pages);
+  const dir = mkdtempSync(join(tmpdir(), 'zentrel-bench-'));
+  try {
+    const file = join(dir, 'bench.pdf');
+    writeFileSync(file, drawingPdf(pageCount));
+    await page.setInputFiles('#fileInput', file);
+    await page.waitForFunction((n) => state.doc?.name === 'bench.pdf' && state.doc.numPages === n, pageCount);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  await page.evaluate(async ({ pages, assets, layers }) => {
+    state.pages = pages;
     state.assets = assets;
     state.layers = layers;
     await ensureAssetsReady();
-  }, { b64: drawingPdf(pageCount).toString('base64'), pages: markPages(pageCount, marksPerPage), assets: FIXTURE.assets, layers: FIXTURE.layers });
+  }, { pages: markPages(pageCount, marksPerPage), assets: FIXTURE.assets, layers: FIXTURE.layers });
 }

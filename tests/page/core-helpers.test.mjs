@@ -95,6 +95,19 @@ test('base64 matches a reference encoder at slice edges and survives 50 MB uncha
   assert.deepEqual(r, { same: true, view: 'AQID', bad: 'InvalidCharacterError' });
 });
 
+test('base64 decoding reads what atob reads, padding, spaces and bad text included, where the slices meet', async () => {
+  const page = await session.open();
+  const r = await page.evaluate(() => {
+    const read = (decode, text) => { try { return Array.from(decode(text)).join(','); } catch (e) { return e.name; } };
+    const atobBytes = (text) => Array.from(atob(text), (c) => c.charCodeAt(0));
+    const S = B64_SLICE;
+    const cases = ['', 'QQ', 'QQ=', 'QQ==', 'QQ===', 'QUI=', 'QUJD', 'QUJD=', 'Q', '=', '==', '====', 'QU=D', ' QUJD\n', 'Q Q = =', 'Q\tUJD QUJD', '@@@@',
+      'A'.repeat(S) + 'QQ==', 'A'.repeat(S) + '==', 'A'.repeat(S) + '=', 'A'.repeat(S) + 'Q', 'A'.repeat(S - 4) + 'QQ==AAAA', 'A'.repeat(2 * S) + 'QUI', 'A'.repeat(S) + ' QQ'];
+    return cases.filter((text) => read(b64ToBuf, text) !== read(atobBytes, text)).map((text) => `${text.length}: …${text.slice(-6)}`);
+  });
+  assert.deepEqual(r, []);
+});
+
 test('dates read day first with a 24-hour clock; ids are short and distinct', async () => {
   const page = await session.open();
   const r = await page.evaluate(() => ({

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { pageSession } from './harness.mjs';
 import { qpdfCheck, pdfjsAnnotations, popplerRender, pixelDiff } from '../pdf/readers.mjs';
 import { openPicture, exportPdf, clickExport, pageRgb } from '../pdf/page-export.mjs';
+import { makePdf } from './pdf-fixture.mjs';
 
 const session = pageSession();
 
@@ -39,6 +40,36 @@ test('an encode that fails reports failure and hands nothing over', async () => 
   const { message, file } = await clickExport(page);
   assert.equal(message, 'Could not write the PDF');
   assert.equal(file, null);
+});
+
+test('each picture gets an encoder of its own, ended once it answers, never more than the pool at once', async () => {
+  const page = await session.open();
+  await page.evaluate(() => {
+    window.encoders = { made: 0, alive: 0, most: 0 };
+    const Real = Worker;
+    window.Worker = class extends Real {
+      constructor(url, options) {
+        super(url, options);
+        this.encoder = String(url).endsWith('pdf-jpeg-worker.js');
+        if (!this.encoder) return;
+        encoders.made++;
+        encoders.most = Math.max(encoders.most, ++encoders.alive);
+      }
+      terminate() {
+        if (this.encoder && !this.ended) encoders.alive--;
+        this.ended = true;
+        super.terminate();
+      }
+    };
+  });
+  const pages = Array.from({ length: 7 }, (_, i) => ({ w: 200, h: 150, rgb: [1, i / 7, 0.5] }));
+  await page.evaluate((b64) => openPdf('seven.pdf', b64), makePdf(pages).toString('base64'));
+  const { bytes, pages: written } = await exportPdf(page);
+  assert.equal(written, 7);
+  assert.ok((await qpdfCheck(bytes)).ok);
+  const r = await page.evaluate(() => ({ ...encoders, pool: PDF_JPEG_POOL }));
+  assert.deepEqual([r.made, r.alive], [7, 0], 'one encoder a page, all ended');
+  assert.ok(r.most <= r.pool, JSON.stringify(r));
 });
 
 test('the file holds the document as it was when the export began', async () => {

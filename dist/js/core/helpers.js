@@ -86,11 +86,25 @@ function bufToB64(buf) {
   return btoa(parts.join(''));
 }
 
-// Answers a Uint8Array; text that is not base64 throws the platform's decoding error.
-function b64ToBuf(b64) {
-  const bin = atob(b64);
-  const bytes = new Uint8Array(bin.length);
-  for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+// Characters of base64 decoded at a time; a multiple of 4, so that each slice stands alone.
+const B64_SLICE = 1 << 18;
+
+// Answers a Uint8Array; text that is not base64 throws the platform's decoding error, atob's.
+// Decoded a slice at a time: one binary string of a whole drawing was garbage as big as its bytes,
+// left until the next full collection.
+function b64ToBuf(text) {
+  const b64 = /[\t\n\f\r ]/.test(text) ? text.replace(/[\t\n\f\r ]+/g, '') : text;
+  const pad = b64.length % 4 ? 0 : b64.endsWith('==') ? 2 : b64.endsWith('=') ? 1 : 0;
+  const body = b64.slice(0, b64.length - pad);
+  // Plain base64 is cut in slices; anything else goes to atob whole, which rejects it.
+  const plain = body.length % 4 !== 1 && !/[^A-Za-z0-9+/]/.test(body);
+  const step = plain ? B64_SLICE : body.length;
+  const bytes = new Uint8Array(Math.floor((body.length * 3) / 4));
+  let at = 0;
+  for (let i = 0; i < body.length; i += step) {
+    const bin = atob(body.slice(i, i + step));
+    for (let k = 0; k < bin.length; k++) bytes[at++] = bin.charCodeAt(k);
+  }
   return bytes;
 }
 

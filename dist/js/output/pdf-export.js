@@ -48,14 +48,6 @@ function pdfPageAnnots(objs, anns, H, imgNames, imgObjs, author) {
 
 // → {blob, count, pages}
 async function annotatedPdfBlob() {
-  try {
-    return await pdfBuildFile();
-  } finally {
-    pdfJpegRelease();
-  }
-}
-
-async function pdfBuildFile() {
   const snap = pdfSnapshot();
   await ensureAssetsReady();
   pdfWidths.clear();
