@@ -40,7 +40,9 @@ test('each letter chooses its tool, with or without Shift, and none while Ctrl i
     await page.keyboard.press('v');
     await page.keyboard.press(`Shift+${key.toUpperCase()}`);
     assert.equal(await tool(page), want, `Shift+${key} chooses ${want}`);
-    await page.evaluate(() => document.activeElement.blur()); // the count tool puts the caret in its box
+    // The count tool puts the caret in its box at once and again 30 ms later: a page timer due
+    // after both lets them land before the caret is taken out.
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)).then(() => document.activeElement.blur()));
   }
   await page.keyboard.press('Control+p');
   assert.equal(await tool(page), 'measure', 'no letter acts while Ctrl is held');
