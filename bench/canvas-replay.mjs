@@ -3,7 +3,7 @@
 // rasterised before the clock stops. No painter that makes the same calls can be faster than that.
 
 // Defines `benchReplay(marks, runs)` in the page: the median replay time in ms of painting `marks`
-// at the current zoom, and the number of canvas calls.
+// at the current zoom.
 export function installCanvasReplay(page) {
   return page.evaluate(() => {
     const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
@@ -40,7 +40,7 @@ export function installCanvasReplay(page) {
         times.push(performance.now() - t);
       }
       repaintAll();
-      return { ms: median(times), calls: calls.length };
+      return median(times);
     };
   });
 }

@@ -100,8 +100,8 @@ function measure({ n, group, runs }) {
     dragPacked: moves(packed, 'movemulti'),
     resizeSpread: moves(spread, 'gscale'),
     resizePacked: moves(packed, 'gscale'),
-    replaySpread: benchReplay(spread, runs).ms,
-    replayPacked: benchReplay(packed, runs).ms,
+    replaySpread: benchReplay(spread, runs),
+    replayPacked: benchReplay(packed, runs),
   };
   // A window over the middle of the sheet, and a crossing one; each looks at every mark.
   const windows = [];

@@ -134,7 +134,7 @@ async function measure({ counts, runs }) {
       lines.push(performance.now() - t);
     }
     row.lines = median(lines);
-    row.replay = benchReplay(current, runs).ms;
+    row.replay = benchReplay(current, runs);
     if (typeof hitTest === 'function') {
       const hits = [];
       for (let r = 0; r < runs; r++) {
